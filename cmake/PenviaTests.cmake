@@ -1,0 +1,8 @@
+# penvia_add_test(NAME SOURCES... LIBS ...): one GoogleTest program, registered with CTest.
+function(penvia_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "PENVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR};PENVIA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

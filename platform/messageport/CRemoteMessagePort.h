@@ -1,0 +1,56 @@
+// The client side of a named local message port.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+/// A connection to a named port: one request packet out, one reply packet back, bounded by the
+/// send and receive time-outs. A request that fails or times out drops the connection so that a
+/// late reply is never taken for the answer to a later request; the next request connects again.
+class CRemoteMessagePort
+{
+public:
+    enum class EStatus
+    {
+        kOK,
+        kNoPort,      ///< nobody serves the port (now)
+        kSendFailed,  ///< the request could not be sent in time
+        kReceiveFailed, ///< no reply came in time, or the server closed the connection
+    };
+
+    /// Opens the port named name in the port directory; none if nobody serves it.
+    static std::unique_ptr<CRemoteMessagePort> Open(const std::string& name, double sendTimeout,
+                                                    double receiveTimeout);
+    /// The same, for a socket file given by its full path.
+    static std::unique_ptr<CRemoteMessagePort> OpenPath(const std::string& socketPath,
+                                                        double sendTimeout,
+                                                        double receiveTimeout);
+
+    ~CRemoteMessagePort();
+    CRemoteMessagePort(const CRemoteMessagePort&) = delete;
+    CRemoteMessagePort& operator=(const CRemoteMessagePort&) = delete;
+
+    /// Sends the 4-byte message identifier and the request bytes as one packet and waits for one
+    /// reply packet. On kOK, reply holds the reply's bytes; its storage is the port's own and
+    /// stays valid until the next request.
+    EStatus SendRequest(std::uint32_t messageID, std::span<const std::uint8_t> request,
+                        std::span<const std::uint8_t>& reply);
+
+    const std::string& SocketPath() const { return mSocketPath; }
+    bool IsConnected() const { return mSocket >= 0; }
+
+private:
+    CRemoteMessagePort(std::string socketPath, double sendTimeout, double receiveTimeout);
+    bool Connect();
+    void Disconnect();
+    bool SendPacket(std::uint32_t messageID, std::span<const std::uint8_t> request, int& error);
+
+    std::string mSocketPath;
+    double mSendTimeout;
+    double mReceiveTimeout;
+    int mSocket = -1;
+    std::vector<std::uint8_t> mReplyBuffer;
+};
