@@ -4,6 +4,7 @@
 #include "link/CDriverInterface.h"
 
 #include <algorithm>
+#include <iterator>
 
 CDataKey::CDataKey(const CDataKey& other)
 {

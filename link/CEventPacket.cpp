@@ -2,6 +2,7 @@
 #include "link/CEventPacket.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 CEventPacket::CEventPacket(std::uint32_t capacity, void* buffer) { Init(capacity, buffer); }
