@@ -1,0 +1,113 @@
+// Atomic replacement of files' contents through temporary files beside them, in batches.
+#include "labelsmith/CAtomicRewriter.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+/// Writes all bytes, going on after partial writes and interruptions.
+bool WriteAll(int fd, const char* bytes, std::size_t count)
+{
+    while (count > 0)
+    {
+        ssize_t written = ::write(fd, bytes, count);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0)
+        {
+            errno = ENOSPC;
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+/// Removes a temporary file and hands back the errno that made it necessary.
+int Abandon(int fd, const std::string& temporary, int error)
+{
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(temporary.c_str());
+    return error;
+}
+} // namespace
+
+int CAtomicRewriter::Stage(const std::string& path, const char* bytes, std::size_t count,
+                           const struct stat& original)
+{
+    // ".InfoPlist.strings.XXXXXX" in the same folder: a rename within one file system is
+    // atomic, and the hidden name never matches the files the tool looks for.
+    std::string::size_type slash = path.rfind('/');
+    std::string::size_type nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string temporary = path.substr(0, nameStart);
+    temporary += '.';
+    temporary.append(path, nameStart);
+    temporary += ".XXXXXX";
+
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    if (!WriteAll(fd, bytes, count))
+        return Abandon(fd, temporary, errno);
+
+    // The owner first: changing it may clear the set-user and set-group bits.
+    struct stat made;
+    if (::fstat(fd, &made) != 0)
+        return Abandon(fd, temporary, errno);
+    if ((made.st_uid != original.st_uid || made.st_gid != original.st_gid) &&
+        ::fchown(fd, original.st_uid, original.st_gid) != 0)
+        return Abandon(fd, temporary, errno);
+    if (::fchmod(fd, original.st_mode & 07777) != 0)
+        return Abandon(fd, temporary, errno);
+
+    mStaged.push_back(SStaged{fd, made.st_dev, std::move(temporary), path});
+    if (mStaged.size() >= kBatchSize)
+        Commit();
+    return 0;
+}
+
+void CAtomicRewriter::Commit()
+{
+    // One syncfs per device writes back and commits every staged file on it; where it
+    // fails, each file of that device is flushed on its own instead.
+    std::vector<dev_t> synced;
+    std::vector<dev_t> failed;
+    for (const SStaged& staged : mStaged)
+    {
+        bool seen = false;
+        for (dev_t device : synced)
+            seen = seen || device == staged.device;
+        for (dev_t device : failed)
+            seen = seen || device == staged.device;
+        if (seen)
+            continue;
+        (::syncfs(staged.fd) == 0 ? synced : failed).push_back(staged.device);
+    }
+
+    for (SStaged& staged : mStaged)
+    {
+        bool deviceFailed = false;
+        for (dev_t device : failed)
+            deviceFailed = deviceFailed || device == staged.device;
+
+        int error = 0;
+        if (deviceFailed && ::fsync(staged.fd) != 0)
+            error = Abandon(staged.fd, staged.temporary, errno);
+        else if (::close(staged.fd) != 0)
+            error = Abandon(-1, staged.temporary, errno);
+        else if (::rename(staged.temporary.c_str(), staged.path.c_str()) != 0)
+            error = Abandon(-1, staged.temporary, errno);
+        mReporter(staged.path, error);
+    }
+    mStaged.clear();
+}
