@@ -3,6 +3,10 @@ function(penvia_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests find the source and build trees through the macros PENVIA_SOURCE_DIR and
+  # PENVIA_BINARY_DIR; the source tree is also in the environment variable of that name.
+  target_compile_definitions(${name} PRIVATE
+    PENVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PENVIA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "PENVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR};PENVIA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "PENVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

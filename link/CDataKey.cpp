@@ -29,7 +29,10 @@ std::uint16_t CDataKey::UsedSegments() const
     return used;
 }
 
-std::uint16_t CDataKey::Depth() const { return CountObjectKeys(mSegments); }
+std::uint16_t CDataKey::Depth() const
+{
+    return CountObjectKeys(mSegments);
+}
 
 CDataKey& CDataKey::AddKey(std::uint16_t parameter, std::uint32_t selector, EAddressingMode mode)
 {

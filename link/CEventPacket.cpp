@@ -2,12 +2,18 @@
 #include "link/CEventPacket.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
-CEventPacket::CEventPacket(std::uint32_t capacity, void* buffer) { Init(capacity, buffer); }
+CEventPacket::CEventPacket(std::uint32_t capacity, void* buffer)
+{
+    Init(capacity, buffer);
+}
 
-CEventPacket::CEventPacket(const CEventPacket& other) { *this = other; }
+CEventPacket::CEventPacket(const CEventPacket& other)
+{
+    *this = other;
+}
 
 CEventPacket& CEventPacket::operator=(const CEventPacket& other)
 {

@@ -11,6 +11,12 @@ CDriverInterface* CMacOSXObjectFactory::CreateDriverInterface()
 }
 
 // The translator and the string manager join the factory with the window-system bridge.
-CEventTranslator* CMacOSXObjectFactory::CreateEventTranslator() { return nullptr; }
+CEventTranslator* CMacOSXObjectFactory::CreateEventTranslator()
+{
+    return nullptr;
+}
 
-CStringManager* CMacOSXObjectFactory::CreateStringManager() { return nullptr; }
+CStringManager* CMacOSXObjectFactory::CreateStringManager()
+{
+    return nullptr;
+}

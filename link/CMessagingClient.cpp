@@ -28,8 +28,8 @@ OSErr16 CMessagingClient::Init(const std::string& portName, double sendTimeout,
     return mpPort ? kNoErr : kErrGeneric;
 }
 
-OSErr16 CMessagingClient::SendRequest(ECommand command, const OBJECT_KEY* keys,
-                                      std::uint32_t size, void* data, TransitRecordReturn* reply,
+OSErr16 CMessagingClient::SendRequest(ECommand command, const OBJECT_KEY* keys, std::uint32_t size,
+                                      void* data, TransitRecordReturn* reply,
                                       std::uint32_t messageID)
 {
     TransitRecord record;
@@ -38,8 +38,7 @@ OSErr16 CMessagingClient::SendRequest(ECommand command, const OBJECT_KEY* keys,
     record.header.dataSize = size;
     record.header.origin = kTransitOrigin;
     record.header.command = command;
-    record.header.dataAddress =
-        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data));
+    record.header.dataAddress = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data));
     record.data = data;
     const OSErr16 result = SendRequest(&record, messageID);
     if (reply != nullptr)

@@ -8,8 +8,9 @@ FileVersion FileVersion::FromPackedNumber(std::uint32_t packed)
     version.minor = static_cast<std::uint8_t>((packed >> 20) & 0xF);
     version.bugFix = static_cast<std::uint8_t>((packed >> 16) & 0xF);
     const auto stageCode = static_cast<std::uint8_t>(packed >> 8);
-    version.stage = stageCode == 0x60 ? kStageBeta : stageCode == 0x80 ? kStageRelease
-                                                                       : kStageDevelopment;
+    version.stage = stageCode == 0x60   ? kStageBeta
+                    : stageCode == 0x80 ? kStageRelease
+                                        : kStageDevelopment;
     version.build = static_cast<std::uint8_t>(packed);
     return version;
 }

@@ -10,16 +10,16 @@ enum EAddressingMode : std::uint32_t
 {
     kAddrByIndex = 0, ///< zero-based index, or unused (0)
     kAddrByKind = 1,  ///< a position or kind code
-    kAddrByID = 4,    ///< an identifier the driver assigned; followed by the same parameter by index
-    kAddrMode5 = 5,   ///< the special segments of control areas and mapping items
+    kAddrByID = 4,  ///< an identifier the driver assigned; followed by the same parameter by index
+    kAddrMode5 = 5, ///< the special segments of control areas and mapping items
 };
 
 /// The driver's parameter numbers; opaque to the link.
 using EParameterIdentifier = std::uint16_t;
 
-constexpr std::uint16_t kMaxKeySegments = 9;    ///< used segments a path may hold
-constexpr std::uint16_t kKeySlots = 10;         ///< slots of a path; the last is always empty
-constexpr std::uint16_t kMaxParameterId = 283;  ///< the highest parameter the driver knows
+constexpr std::uint16_t kMaxKeySegments = 9;   ///< used segments a path may hold
+constexpr std::uint16_t kKeySlots = 10;        ///< slots of a path; the last is always empty
+constexpr std::uint16_t kMaxParameterId = 283; ///< the highest parameter the driver knows
 
 /// One key segment: 12 bytes, laid out in memory exactly as on the wire.
 struct OBJECT_KEY

@@ -89,7 +89,8 @@ std::vector<fs::path> CBundle::SearchPath()
 
 std::optional<CBundle> CBundle::FindByIdentifier(std::string_view identifier)
 {
-    auto matches = [&](const fs::path& folder) -> std::optional<CBundle> {
+    auto matches = [&](const fs::path& folder) -> std::optional<CBundle>
+    {
         if (!IsBundle(folder))
             return std::nullopt;
         std::optional<CBundle> bundle = Open(folder);

@@ -32,7 +32,9 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
 /// socket) alone and says why.
 bool ClearStaleSocket(const std::string& path, std::string& error)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(path.c_str(), &info) != 0)
     {
         if (errno == ENOENT)
@@ -53,7 +55,8 @@ bool ClearStaleSocket(const std::string& path, std::string& error)
         error = std::string("socket: ") + std::strerror(errno);
         return false;
     }
-    const bool live = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool live =
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     const int connectError = errno;
     ::close(probe);
     if (live)
@@ -168,8 +171,10 @@ bool CMessagePortServer::Run()
 
 bool CMessagePortServer::RunOnce(int timeoutMs)
 {
-    std::vector<pollfd> watched;
-    watched.reserve(mConnections.size() + 2);
+    // The poll set is rebuilt in place each round, so a steady stream of requests allocates
+    // nothing.
+    std::vector<pollfd>& watched = mPollSet;
+    watched.clear();
     watched.push_back({mWakeRead, POLLIN, 0});
     watched.push_back({mListener, POLLIN, 0});
     for (int fd : mConnections)
@@ -185,7 +190,8 @@ bool CMessagePortServer::RunOnce(int timeoutMs)
         {
         }
     }
-    std::vector<int> closed;
+    std::vector<int>& closed = mClosed;
+    closed.clear();
     for (std::size_t i = 2; i < watched.size(); ++i)
         if (watched[i].revents != 0 && !ServeConnection(watched[i].fd))
             closed.push_back(watched[i].fd);
@@ -236,7 +242,8 @@ bool CMessagePortServer::ServeConnection(int fd)
     // discarded whole) rather than served cut short.
     ssize_t received;
     do
-        received = ::recv(fd, mRequestBuffer.data(), mRequestBuffer.size(), MSG_TRUNC | MSG_DONTWAIT);
+        received =
+            ::recv(fd, mRequestBuffer.data(), mRequestBuffer.size(), MSG_TRUNC | MSG_DONTWAIT);
     while (received < 0 && errno == EINTR);
     if (received < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK;
@@ -250,8 +257,8 @@ bool CMessagePortServer::ServeConnection(int fd)
     else
     {
         std::memcpy(&request.messageID, mRequestBuffer.data(), sizeof request.messageID);
-        request.bytes = std::span<const std::uint8_t>(mRequestBuffer.data() + sizeof request.messageID,
-                                                      length - sizeof request.messageID);
+        request.bytes = std::span<const std::uint8_t>(
+            mRequestBuffer.data() + sizeof request.messageID, length - sizeof request.messageID);
     }
     mReply.clear();
     mHandler(request, mReply);

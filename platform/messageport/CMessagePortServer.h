@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <poll.h>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ class CMessagePortServer
 {
 public:
     /// Fills reply with the reply packet's bytes (it arrives empty).
-    using Handler = std::function<void(const SPortRequest& request, std::vector<std::uint8_t>& reply)>;
+    using Handler =
+        std::function<void(const SPortRequest& request, std::vector<std::uint8_t>& reply)>;
     /// Receives one line about each refused connection or serving problem.
     using Logger = std::function<void(const std::string& line)>;
 
@@ -70,6 +72,8 @@ private:
     Handler mHandler;
     Logger mLogger;
     std::vector<int> mConnections;
+    std::vector<pollfd> mPollSet;
+    std::vector<int> mClosed;
     std::vector<std::uint8_t> mRequestBuffer;
     std::vector<std::uint8_t> mReply;
     std::atomic<bool> mStopping = false;

@@ -31,9 +31,8 @@ timeval ToTimeval(double seconds)
 }
 } // namespace
 
-std::unique_ptr<CRemoteMessagePort> CRemoteMessagePort::Open(const std::string& name,
-                                                             double sendTimeout,
-                                                             double receiveTimeout)
+std::unique_ptr<CRemoteMessagePort>
+CRemoteMessagePort::Open(const std::string& name, double sendTimeout, double receiveTimeout)
 {
     return OpenPath(UPortDirectory::SocketPath(name), sendTimeout, receiveTimeout);
 }
@@ -51,12 +50,14 @@ std::unique_ptr<CRemoteMessagePort> CRemoteMessagePort::OpenPath(const std::stri
 
 CRemoteMessagePort::CRemoteMessagePort(std::string socketPath, double sendTimeout,
                                        double receiveTimeout)
-    : mSocketPath(std::move(socketPath)), mSendTimeout(sendTimeout),
-      mReceiveTimeout(receiveTimeout)
+    : mSocketPath(std::move(socketPath)), mSendTimeout(sendTimeout), mReceiveTimeout(receiveTimeout)
 {
 }
 
-CRemoteMessagePort::~CRemoteMessagePort() { Disconnect(); }
+CRemoteMessagePort::~CRemoteMessagePort()
+{
+    Disconnect();
+}
 
 bool CRemoteMessagePort::Connect()
 {
@@ -127,8 +128,8 @@ CRemoteMessagePort::EStatus CRemoteMessagePort::SendRequest(std::uint32_t messag
         Disconnect();
         // A connection whose server went away fails before anything was delivered: connect
         // again once, so that a restarted server is reached by this very request.
-        const bool stale = error == EPIPE || error == ECONNRESET || error == ENOTCONN ||
-                           error == ECONNREFUSED;
+        const bool stale =
+            error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ECONNREFUSED;
         if (!reused || !stale)
             return EStatus::kSendFailed;
         if (!Connect())

@@ -16,8 +16,8 @@ public:
     enum class EStatus
     {
         kOK,
-        kNoPort,      ///< nobody serves the port (now)
-        kSendFailed,  ///< the request could not be sent in time
+        kNoPort,        ///< nobody serves the port (now)
+        kSendFailed,    ///< the request could not be sent in time
         kReceiveFailed, ///< no reply came in time, or the server closed the connection
     };
 
@@ -26,8 +26,7 @@ public:
                                                     double receiveTimeout);
     /// The same, for a socket file given by its full path.
     static std::unique_ptr<CRemoteMessagePort> OpenPath(const std::string& socketPath,
-                                                        double sendTimeout,
-                                                        double receiveTimeout);
+                                                        double sendTimeout, double receiveTimeout);
 
     ~CRemoteMessagePort();
     CRemoteMessagePort(const CRemoteMessagePort&) = delete;

@@ -40,7 +40,9 @@ bool UPortDirectory::PrepareForServing(const std::string& dir, std::string& erro
         error = "cannot create port directory " + dir + ": " + std::strerror(errno);
         return false;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(dir.c_str(), &info) != 0)
     {
         error = "cannot examine port directory " + dir + ": " + std::strerror(errno);

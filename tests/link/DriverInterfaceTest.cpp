@@ -18,7 +18,8 @@ using Bytes = std::vector<std::uint8_t>;
 /// Answers every get with the 4-byte value given, and everything else with 0.
 CMessagePortServer::Handler AnswerWith(std::uint32_t answer)
 {
-    return [answer](const SPortRequest& packet, Bytes& reply) {
+    return [answer](const SPortRequest& packet, Bytes& reply)
+    {
         CTransitRequest request;
         OSErr16 result = CTransitRequest::Parse(packet.bytes, request);
         Bytes value(request.Value().begin(), request.Value().end());
@@ -97,7 +98,8 @@ TEST_F(DriverInterfaceTest, DriverThatRestartsIsReachedAgain)
     key.AddKey(3, 0);
     std::uint32_t value = 0;
     {
-        CPortServerThread driver(mDir.Path(), CMacOSXDriverInterface::kPrimaryPortName, AnswerWith(5));
+        CPortServerThread driver(mDir.Path(), CMacOSXDriverInterface::kPrimaryPortName,
+                                 AnswerWith(5));
         ASSERT_EQ(Read(key, value), kNoErr);
     }
     EXPECT_EQ(Read(key, value), kErrGeneric) << "the driver is gone";
@@ -185,11 +187,8 @@ TEST_F(DriverInterfaceTest, ControlPanelVersionComesFromThePaneBundle)
         const char* text;
         FileVersion expected;
     } rows[] = {
-        {"5.1.2b3", {5, 1, 2, 1, 3}},
-        {"5.1.2fc4", {5, 1, 2, 2, 4}},
-        {"5.1.2", {5, 1, 2, 2, 0}},
-        {"6.0.1a7", {6, 0, 1, 0, 7}},
-        {"6.0.1d8", {6, 0, 1, 0, 8}},
+        {"5.1.2b3", {5, 1, 2, 1, 3}}, {"5.1.2fc4", {5, 1, 2, 2, 4}}, {"5.1.2", {5, 1, 2, 2, 0}},
+        {"6.0.1a7", {6, 0, 1, 0, 7}}, {"6.0.1d8", {6, 0, 1, 0, 8}},
     };
     std::filesystem::create_directories(root + "/Penvia.prefPane/Contents");
     for (const Row& row : rows)

@@ -105,9 +105,18 @@ TEST(EventPacket, ValidityChecks)
          kErrMissingPointer},
         {"parameter 284", [](CEventPacket& p, std::uint8_t*) { p.AddKey(284, 0); }, kErrMalformed},
         {"cursor after the last segment",
-         [](CEventPacket& p, std::uint8_t*) { p.AddKey(2, 0); p.currentKey = &p.keys[1]; }, kNoErr},
+         [](CEventPacket& p, std::uint8_t*)
+         {
+             p.AddKey(2, 0);
+             p.currentKey = &p.keys[1];
+         },
+         kNoErr},
         {"cursor two past the last segment",
-         [](CEventPacket& p, std::uint8_t*) { p.AddKey(2, 0); p.currentKey = &p.keys[2]; },
+         [](CEventPacket& p, std::uint8_t*)
+         {
+             p.AddKey(2, 0);
+             p.currentKey = &p.keys[2];
+         },
          kErrMalformed},
         {"command 7", [](CEventPacket& p, std::uint8_t*) { p.command = 7; }, kNoErr},
         {"command 8", [](CEventPacket& p, std::uint8_t*) { p.command = 8; }, kErrMalformed},
@@ -115,8 +124,8 @@ TEST(EventPacket, ValidityChecks)
          kErrMalformed},
         {"capacity without buffer",
          [](CEventPacket& p, std::uint8_t*) { p.SetNewBuffer(4, nullptr); }, kErrMalformed},
-        {"buffer without capacity",
-         [](CEventPacket& p, std::uint8_t* b) { p.SetNewBuffer(0, b); }, kErrMalformed},
+        {"buffer without capacity", [](CEventPacket& p, std::uint8_t* b) { p.SetNewBuffer(0, b); },
+         kErrMalformed},
     };
     for (const Row& row : rows)
     {

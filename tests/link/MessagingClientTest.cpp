@@ -32,12 +32,14 @@ class MessagingClientTest : public ::testing::Test
 {
 protected:
     MessagingClientTest()
-        : mServer(mDir.Path(), "driver", [this](const SPortRequest& request, Bytes& reply) {
-              std::lock_guard lock(mLock);
-              mLastID = request.messageID;
-              mLastRequest.assign(request.bytes.begin(), request.bytes.end());
-              reply = mReply;
-          })
+        : mServer(mDir.Path(), "driver",
+                  [this](const SPortRequest& request, Bytes& reply)
+                  {
+                      std::lock_guard lock(mLock);
+                      mLastID = request.messageID;
+                      mLastRequest.assign(request.bytes.begin(), request.bytes.end());
+                      reply = mReply;
+                  })
     {
         EXPECT_EQ(CMessagingClient::AllocateAndInitInstance(mClient, "driver", 1.0, 1.0), kNoErr);
     }
@@ -111,8 +113,8 @@ TEST_F(MessagingClientTest, RepliesAndWhatTheyLeaveInTheBuffer)
         {"get with extra bytes", kCmdGet, ReplyBytes(0, {2, 0, 0, 0, 5, 5}), kNoErr, 2},
         {"no default", kCmdGetDefault, ReplyBytes(512, {1, 0, 0, 0}), 512, 0xEEEEEEEE},
         {"not supported", kCmdSet, ReplyBytes(1539, {}), 1539, 0xEEEEEEEE},
-        {"high bits of the status are not the code", kCmdGet,
-         ReplyBytes(0x00030000, {3, 0, 0, 0}), kNoErr, 3},
+        {"high bits of the status are not the code", kCmdGet, ReplyBytes(0x00030000, {3, 0, 0, 0}),
+         kNoErr, 3},
         {"value shorter than asked", kCmdGet, ReplyBytes(0, {1, 2}), kErrGeneric, 0xEEEEEEEE},
         {"reply shorter than its header", kCmdGet, Bytes{0, 0, 0}, kErrGeneric, 0xEEEEEEEE},
     };

@@ -97,7 +97,8 @@ TEST(ObjectKeyArrays, ValidityRule)
         {"nine used", std::vector<OBJECT_KEY>(9, Segment(1)), kNoErr},
         {"ten used", std::vector<OBJECT_KEY>(10, Segment(1)), kErrMalformed},
         {"bad parameter after the terminator is ignored",
-         {Segment(2), Segment(0), Segment(999)}, kNoErr},
+         {Segment(2), Segment(0), Segment(999)},
+         kNoErr},
     };
     for (const Row& row : rows)
     {

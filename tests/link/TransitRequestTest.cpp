@@ -29,8 +29,8 @@ void Serve(const SPortRequest& packet, Bytes& reply)
     CTransitRequest request;
     const OSErr16 result =
         packet.wellFormed ? CTransitRequest::Parse(packet.bytes, request) : kErrMalformed;
-    CTransitRequest::MakeReply(result, result == kNoErr ? request.Value() : std::span<const std::uint8_t>(),
-                               reply);
+    CTransitRequest::MakeReply(
+        result, result == kNoErr ? request.Value() : std::span<const std::uint8_t>(), reply);
 }
 
 std::uint32_t StatusOf(CRemoteMessagePort& port, const Bytes& request)

@@ -23,12 +23,12 @@ TEST(BundleVersion, PacksEachPartIntoItsBits)
         {"2.3.4a1", 0x02344001},
         {"7", 0x07008000},
         {"255.15.15fc255", 0xFFFF80FF},
-        {"256.0.0", 0},  // major does not fit its byte
-        {"1.16.0", 0},   // minor has four bits
-        {"1.0.16", 0},   // bug-fix has four bits
+        {"256.0.0", 0}, // major does not fit its byte
+        {"1.16.0", 0},  // minor has four bits
+        {"1.0.16", 0},  // bug-fix has four bits
         {"1.0.0b256", 0},
-        {"1.0.0x1", 0},  // no such stage
-        {"1.0.0b", 0},   // a stage needs a build number
+        {"1.0.0x1", 0}, // no such stage
+        {"1.0.0b", 0},  // a stage needs a build number
         {"1.0.0b1 ", 0},
         {"", 0},
         {"v1.0", 0},
@@ -49,7 +49,8 @@ protected:
         char pattern[] = "/tmp/penvia-bundles-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         mRoot = pattern;
-        ::setenv("PENVIA_BUNDLE_PATH", (mRoot / "empty").string().append(":").append(mRoot.string()).c_str(), 1);
+        ::setenv("PENVIA_BUNDLE_PATH",
+                 (mRoot / "empty").string().append(":").append(mRoot.string()).c_str(), 1);
     }
     void TearDown() override
     {
@@ -102,5 +103,18 @@ TEST_F(BundleLookup, BrokenInfoPlistIsNotABundle)
     std::ofstream(mRoot / "Broken.prefPane" / "Contents" / "Info.plist") << "<plist><dict><key>";
     EXPECT_FALSE(CBundle::Open(mRoot / "Broken.prefPane"));
     EXPECT_FALSE(CBundle::FindByIdentifier("com.kolvo.Penvia"));
+}
+} // namespace
+
+namespace
+{
+TEST(PaneBundle, TheBuiltBundleIsFoundByItsIdentifier)
+{
+    ::setenv("PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR, 1);
+    const auto bundle = CBundle::FindByIdentifier("com.kolvo.Penvia");
+    ::unsetenv("PENVIA_BUNDLE_PATH");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->Path().filename(), "Penvia.prefPane");
+    EXPECT_NE(bundle->VersionNumber(), 0u) << "CFBundleVersion must have the packed form";
 }
 } // namespace

@@ -7,8 +7,8 @@
 
 #include <cstring>
 #include <future>
-#include <mutex>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -130,7 +130,9 @@ TEST_F(MessagePortTest, ServerCreatesAMissingDirectoryPrivately)
     std::string error;
     auto server = CMessagePortServer::CreateIn(dir, "p", EchoHandler, error);
     ASSERT_TRUE(server) << error;
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(dir.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat((dir + "/p").c_str(), &info), 0);
@@ -234,11 +236,14 @@ TEST_F(MessagePortTest, LateReplyIsNeverTakenForTheNextAnswer)
 {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    CPortServerThread server(mDir.Path(), "port", [&](const SPortRequest& request, Bytes& reply) {
-        if (!request.bytes.empty() && request.bytes[0] == 'A')
-            released.wait(); // the first request is answered only after the client gave up
-        EchoHandler(request, reply);
-    });
+    CPortServerThread server(
+        mDir.Path(), "port",
+        [&](const SPortRequest& request, Bytes& reply)
+        {
+            if (!request.bytes.empty() && request.bytes[0] == 'A')
+                released.wait(); // the first request is answered only after the client gave up
+            EchoHandler(request, reply);
+        });
     auto port = CRemoteMessagePort::Open("port", 1.0, 0.05);
     ASSERT_TRUE(port);
     std::span<const std::uint8_t> reply;
@@ -269,10 +274,12 @@ TEST_F(MessagePortTest, PeerOfAnotherUserIsRefused)
     ASSERT_EQ(::chmod(mDir.Path().c_str(), 0711), 0);
     std::vector<std::string> log;
     std::mutex logLock;
-    CPortServerThread server(mDir.Path(), "port", EchoHandler, [&](const std::string& line) {
-        std::lock_guard lock(logLock);
-        log.push_back(line);
-    });
+    CPortServerThread server(mDir.Path(), "port", EchoHandler,
+                             [&](const std::string& line)
+                             {
+                                 std::lock_guard lock(logLock);
+                                 log.push_back(line);
+                             });
     const std::string path = mDir.Path() + "/port";
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
 

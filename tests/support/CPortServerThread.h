@@ -16,7 +16,8 @@ class CTempPortDirectory
 public:
     CTempPortDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "penvia-ports-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "penvia-ports-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         mPath = pattern;
@@ -46,8 +47,7 @@ class CPortServerThread
 {
 public:
     CPortServerThread(const std::string& directory, const std::string& name,
-                      CMessagePortServer::Handler handler,
-                      CMessagePortServer::Logger logger = {})
+                      CMessagePortServer::Handler handler, CMessagePortServer::Logger logger = {})
     {
         std::string error;
         mpServer = CMessagePortServer::CreateIn(directory, name, std::move(handler), error);

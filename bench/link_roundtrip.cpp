@@ -1,0 +1,194 @@
+// Round trips through the driver link beside bare request/reply packets on the same kind of
+// socket. Both servers run in child processes; the ratio is what the link costs.
+#include "link/CDataKey.h"
+#include "link/CDriverInterface.h"
+#include "link/CMacOSXDriverInterface.h"
+#include "link/CTransitRequest.h"
+#include "platform/messageport/CMessagePortServer.h"
+#include "platform/messageport/CRemoteMessagePort.h"
+
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr std::size_t kRequestBytes = 4 + 136 + 4; // identifier, header, 4-byte value
+constexpr std::size_t kReplyBytes = 8 + 4;
+
+std::string gPortDir;
+pid_t gLinkServer = -1;
+pid_t gBareServer = -1;
+
+/// The driver's side of the link, reduced to echoing every valid request's value.
+[[noreturn]] void RunLinkEchoServer()
+{
+    std::string error;
+    auto server = CMessagePortServer::CreateIn(
+        gPortDir, CMacOSXDriverInterface::kPrimaryPortName,
+        [](const SPortRequest& packet, std::vector<std::uint8_t>& reply)
+        {
+            CTransitRequest request;
+            const OSErr16 result =
+                packet.wellFormed ? CTransitRequest::Parse(packet.bytes, request) : kErrMalformed;
+            CTransitRequest::MakeReply(result, request.Value(), reply);
+        },
+        error);
+    if (!server)
+        std::_Exit(2);
+    server->Run();
+    std::_Exit(0);
+}
+
+/// A bare server: one blocking loop that answers each packet with a fixed 12-byte reply.
+[[noreturn]] void RunBareServer(int listener)
+{
+    for (;;)
+    {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0)
+            std::_Exit(0);
+        std::uint8_t request[kRequestBytes];
+        std::uint8_t reply[kReplyBytes] = {};
+        while (::recv(fd, request, sizeof request, 0) > 0)
+            if (::send(fd, reply, sizeof reply, MSG_NOSIGNAL) < 0)
+                break;
+        ::close(fd);
+    }
+}
+
+int ListenOn(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ::unlink(path.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 8) != 0)
+        std::abort();
+    return fd;
+}
+
+void StartServers()
+{
+    char pattern[] = "/tmp/penvia-bench-XXXXXX";
+    gPortDir = ::mkdtemp(pattern);
+    ::setenv("MESSAGE_PORT_DIR", gPortDir.c_str(), 1);
+    const int bareListener = ListenOn(gPortDir + "/bare");
+    if ((gBareServer = ::fork()) == 0)
+        RunBareServer(bareListener);
+    ::close(bareListener);
+    if ((gLinkServer = ::fork()) == 0)
+        RunLinkEchoServer();
+    // Wait until the link server answers before measuring.
+    for (int i = 0; i < 500; ++i)
+    {
+        if (CRemoteMessagePort::Open(CMacOSXDriverInterface::kPrimaryPortName, 1, 1))
+            return;
+        ::usleep(10000);
+    }
+    std::abort();
+}
+
+void StopServers()
+{
+    CDriverInterface::DisposeInstance();
+    for (pid_t child : {gLinkServer, gBareServer})
+    {
+        ::kill(child, SIGTERM);
+        ::waitpid(child, nullptr, 0);
+    }
+    std::filesystem::remove_all(gPortDir);
+}
+
+void BM_LinkExecuteGet(benchmark::State& state)
+{
+    CDataKey key;
+    key.AddKey(2, 0).AddKey(40, 1);
+    std::uint32_t value = 0;
+    for (auto _ : state)
+    {
+        if (key.Execute(kCmdGet, sizeof value, &value) != kNoErr)
+        {
+            state.SkipWithError("request failed");
+            break;
+        }
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["round_trips_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_BareRoundTrip(benchmark::State& state)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (gPortDir + "/bare").c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    std::uint8_t request[kRequestBytes] = {};
+    std::uint8_t reply[kReplyBytes];
+    for (auto _ : state)
+    {
+        ::send(fd, request, sizeof request, MSG_NOSIGNAL);
+        if (::recv(fd, reply, sizeof reply, 0) != static_cast<ssize_t>(kReplyBytes))
+        {
+            state.SkipWithError("reply failed");
+            break;
+        }
+    }
+    ::close(fd);
+    state.counters["round_trips_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_BareRoundTrip)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LinkExecuteGet)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// Prints the ratio of the medians after the run.
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median")
+                (run.run_name.function_name == "BM_LinkExecuteGet" ? mLink : mBare) =
+                    run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (mLink > 0 && mBare > 0)
+            std::printf("link/bare time per round trip (median): %.3f (aim: at most 1.3)\n",
+                        mLink / mBare);
+    }
+
+private:
+    double mLink = 0;
+    double mBare = 0;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    StartServers();
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    StopServers();
+    benchmark::Shutdown();
+    return 0;
+}
