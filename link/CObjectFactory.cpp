@@ -1,7 +1,7 @@
 // The object factory singleton.
 #include "link/CObjectFactory.h"
 
-#include "link/CMacOSXObjectFactory.h"
+#include "PrefPane/Source/Common/Xonly/CMacOSXObjectFactory.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 // The object factory of this platform.
-#include "link/CMacOSXObjectFactory.h"
+#include "PrefPane/Source/Common/Xonly/CMacOSXObjectFactory.h"
 
 #include "link/CMacOSXDriverInterface.h"
 

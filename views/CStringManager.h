@@ -1,0 +1,31 @@
+// Localized texts for the portable code.
+#pragma once
+
+#include "link/ResultCodes.h"
+
+#include <cstddef>
+
+/// Gives texts by table name (as a rule a view ID in decimal) and index. One process-wide
+/// instance, made through the object factory.
+class CStringManager
+{
+public:
+    /// Every output buffer holds this many bytes; texts are at most 255 bytes and terminated.
+    static constexpr std::size_t kStringBufferSize = 256;
+
+    virtual ~CStringManager();
+
+    virtual OSErr16 Init();
+    /// Copies text index of table into out (256 bytes); non-zero when there is none.
+    virtual OSErr16 GetStringCopy(const char* table, unsigned short index, char* out) = 0;
+    /// The name of the key of a 4-byte keystroke meta character. The base form knows backspace
+    /// and the two brackets, and gives the general index 7 for every other key; an empty meta
+    /// character writes nothing and returns 0.
+    virtual OSErr16 GetStringCopyForMetachar(const char* metaChar, const char* table, char* out);
+
+    static CStringManager* Instance();
+    static void DisposeInstance();
+
+private:
+    static CStringManager* sInstance;
+};
