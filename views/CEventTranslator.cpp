@@ -11,9 +11,15 @@ CEventTranslator::~CEventTranslator()
         sInstance = nullptr;
 }
 
-OSErr16 CEventTranslator::Init() { return kNoErr; }
+OSErr16 CEventTranslator::Init()
+{
+    return kNoErr;
+}
 
-OSErr16 CEventTranslator::EventHandler(std::uint32_t, std::uint32_t, void*) { return kErrGeneric; }
+OSErr16 CEventTranslator::EventHandler(std::uint32_t, std::uint32_t, void*)
+{
+    return kErrGeneric;
+}
 
 CEventTranslator* CEventTranslator::Instance()
 {

@@ -14,7 +14,10 @@ CStringManager::~CStringManager()
         sInstance = nullptr;
 }
 
-OSErr16 CStringManager::Init() { return kNoErr; }
+OSErr16 CStringManager::Init()
+{
+    return kNoErr;
+}
 
 OSErr16 CStringManager::GetStringCopyForMetachar(const char* metaChar, const char* table, char* out)
 {

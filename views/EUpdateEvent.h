@@ -5,7 +5,7 @@
 
 enum EUpdateEvent : std::uint32_t
 {
-    kUpdateValue = 0,        ///< the value changed: the control asks for it
+    kUpdateValue = 0, ///< the value changed: the control asks for it
     kUpdateHide = 1,
     kUpdateShow = 2,
     kUpdateDisable = 3,
