@@ -1,0 +1,126 @@
+// Data groupings: the item map, building items, and applying and resetting them.
+#include "model/CDataGrouping.h"
+
+#include "values/CDriverData.h"
+#include "values/CForceDriverData.h"
+
+#include <new>
+
+namespace
+{
+OSErr16 InitBuiltItem(CDriverData*& out, const CDataKey& key, EParameterIdentifier parameter,
+                      EBehaviourType behaviour, std::uint32_t selector)
+{
+    if (out == nullptr)
+        return kErrNoMemory;
+    CDataKey itemKey(key);
+    itemKey.AddKey(parameter, selector, kAddrByIndex);
+    if (const OSErr16 err = out->Init(itemKey, behaviour); err != kNoErr)
+    {
+        delete out;
+        out = nullptr;
+        return err;
+    }
+    return kNoErr;
+}
+} // namespace
+
+CDataGrouping::~CDataGrouping() = default;
+
+OSErr16 CDataGrouping::Init(const CDataKey& key)
+{
+    if (&key != &mKey)
+        mKey = key;
+    return kNoErr;
+}
+
+CDataGrouping* CDataGrouping::GetSubordinate(std::uint32_t, ESubordinateContainer)
+{
+    return nullptr;
+}
+
+std::uint32_t CDataGrouping::GetNumberSubordinate(ESubordinateContainer)
+{
+    return 0;
+}
+
+OSErr16 CDataGrouping::DeleteSubordinate(std::uint32_t, ESubordinateContainer)
+{
+    return kErrNotSupported;
+}
+
+OSErr16 CDataGrouping::DeleteAllSubordinates()
+{
+    return kErrNotSupported;
+}
+
+CDriverData* CDataGrouping::GetDriverDataItemFromMap(EDriverDataItem item) const
+{
+    const auto found = mItems.find(item);
+    return found != mItems.end() ? found->second.get() : nullptr;
+}
+
+CDriverData* CDataGrouping::EnterDriverDataItem(EDriverDataItem number,
+                                                std::unique_ptr<CDriverData> item)
+{
+    CDriverData* entered = item.get();
+    mItems[number] = std::move(item);
+    return entered;
+}
+
+void CDataGrouping::DisposeDriverDataItems()
+{
+    mItems.clear();
+}
+
+OSErr16 CDataGrouping::BuildDDObject(CDriverData*& out, const CDataKey& key,
+                                     EParameterIdentifier parameter, EDataType type,
+                                     EBehaviourType behaviour, std::uint32_t selector)
+{
+    out = new (std::nothrow) CDriverData(type);
+    return InitBuiltItem(out, key, parameter, behaviour, selector);
+}
+
+OSErr16 CDataGrouping::BuildForceDDObject(CDriverData*& out, const CDataKey& key,
+                                          EParameterIdentifier parameter, EDataType type,
+                                          EBehaviourType behaviour, std::uint32_t selector)
+{
+    out = new (std::nothrow) CForceDriverData(type);
+    return InitBuiltItem(out, key, parameter, behaviour, selector);
+}
+
+OSErr16 CDataGrouping::ApplyDriverDataItem(EDriverDataItem item)
+{
+    if (CDriverData* made = GetDriverDataItemFromMap(item))
+        made->Apply();
+    return kNoErr;
+}
+
+OSErr16 CDataGrouping::ResetDriverDataItem(EDriverDataItem item)
+{
+    CDriverData* made = nullptr;
+    if (const OSErr16 err = GetDriverDataItem(item, made); err != kNoErr)
+        return err;
+    if (made != nullptr)
+        made->Reset();
+    return kNoErr;
+}
+
+OSErr16 CDataGrouping::ForceApplyDriverDataItem(EDriverDataItem item)
+{
+    CDriverData* made = nullptr;
+    if (const OSErr16 err = GetDriverDataItem(item, made); err != kNoErr)
+        return err;
+    if (made != nullptr)
+        made->ForceApply();
+    return kNoErr;
+}
+
+OSErr16 CDataGrouping::ResetSubordinate(std::uint32_t index, ESubordinateContainer container)
+{
+    CDataGrouping* child = GetSubordinate(index, container);
+    if (child == nullptr)
+        return kErrNoSuchObject;
+    child->Reset();
+    return kNoErr;
+}

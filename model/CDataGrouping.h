@@ -1,0 +1,77 @@
+// A node of the driver's settings tree: its path, its items and its children.
+#pragma once
+
+#include "link/CDataKey.h"
+#include "link/OBJECT_KEY.h"
+#include "model/EDriverDataItem.h"
+#include "model/ESubordinateContainer.h"
+#include "values/EBehaviourType.h"
+#include "values/EDataType.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class CDriverData;
+
+/// Knows its path in the driver, hands out its settings as driver data items made on first
+/// request and kept for its life, hands out its child groupings, and applies or resets
+/// everything below it. It owns its items and its children.
+class CDataGrouping
+{
+public:
+    CDataGrouping() = default;
+    virtual ~CDataGrouping();
+    CDataGrouping(const CDataGrouping&) = delete;
+    CDataGrouping& operator=(const CDataGrouping&) = delete;
+
+    /// Takes the path.
+    virtual OSErr16 Init(const CDataKey& key);
+    /// Hands out the item of that number, made on first request: 1536 for a number this grouping
+    /// does not serve, the build's failure otherwise (the map is then untouched).
+    virtual OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) = 0;
+    /// The child at index of that list, still owned here; none when there is no such child.
+    virtual CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container);
+    virtual std::uint32_t GetNumberSubordinate(ESubordinateContainer container);
+    virtual OSErr16 Apply() = 0;
+    virtual OSErr16 Reset() = 0;
+    virtual OSErr16 DeleteSubordinate(std::uint32_t index, ESubordinateContainer container);
+    virtual OSErr16 DeleteAllSubordinates();
+
+    const CDataKey& Key() const { return mKey; }
+
+    /// The item already made for that number, or none; never makes one.
+    CDriverData* GetDriverDataItemFromMap(EDriverDataItem item) const;
+    std::size_t DriverDataItemCount() const { return mItems.size(); }
+
+    /// Makes a CDriverData of type at key plus the segment (parameter, selector) and initialises
+    /// it with behaviour. out receives it (the caller owns it) or, on failure, none.
+    static OSErr16 BuildDDObject(CDriverData*& out, const CDataKey& key,
+                                 EParameterIdentifier parameter, EDataType type,
+                                 EBehaviourType behaviour, std::uint32_t selector = 0);
+    /// The same with an item that writes even when its value did not change.
+    static OSErr16 BuildForceDDObject(CDriverData*& out, const CDataKey& key,
+                                      EParameterIdentifier parameter, EDataType type,
+                                      EBehaviourType behaviour, std::uint32_t selector = 0);
+
+    /// Applies the item if it has been made; 0 in any case (an item never asked for has
+    /// nothing to apply).
+    OSErr16 ApplyDriverDataItem(EDriverDataItem item);
+    /// Gets (making if needed) and resets the item: the failure of getting it, else 0.
+    OSErr16 ResetDriverDataItem(EDriverDataItem item);
+    /// Gets (making if needed) and force-applies the item: the failure of getting it, else 0.
+    OSErr16 ForceApplyDriverDataItem(EDriverDataItem item);
+    /// Resets the child at index of that list: 1542 when there is none, else 0.
+    OSErr16 ResetSubordinate(std::uint32_t index, ESubordinateContainer container);
+
+protected:
+    /// Enters item under its number, taking ownership, and returns it; for GetDriverDataItem.
+    CDriverData* EnterDriverDataItem(EDriverDataItem number, std::unique_ptr<CDriverData> item);
+    /// Destroys every item; a subclass that must drop its items before its children calls this
+    /// first in its destructor.
+    void DisposeDriverDataItems();
+
+private:
+    CDataKey mKey;
+    std::map<EDriverDataItem, std::unique_ptr<CDriverData>> mItems;
+};
