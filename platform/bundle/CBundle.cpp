@@ -1,6 +1,9 @@
 // Bundle lookup, Info.plist reading and version packing.
 #include "platform/bundle/CBundle.h"
 
+#include "platform/bundle/CStringsTable.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -30,6 +33,26 @@ bool IsBundle(const fs::path& folder)
 {
     std::error_code error;
     return fs::is_regular_file(folder / "Contents" / "Info.plist", error);
+}
+
+/// The English names under which older bundles keep the language folders of some languages.
+std::string_view EnglishLanguageName(std::string_view code)
+{
+    static constexpr struct
+    {
+        std::string_view code;
+        std::string_view name;
+    } kNames[] = {
+        {"da", "Danish"},  {"de", "German"},     {"en", "English"}, {"es", "Spanish"},
+        {"fi", "Finnish"}, {"fr", "French"},     {"it", "Italian"}, {"ja", "Japanese"},
+        {"ko", "Korean"},  {"nb", "Norwegian"},  {"nl", "Dutch"},   {"no", "Norwegian"},
+        {"pl", "Polish"},  {"pt", "Portuguese"}, {"ru", "Russian"}, {"sv", "Swedish"},
+        {"cs", "Czech"},   {"hu", "Hungarian"},  {"tr", "Turkish"}, {"zh", "Chinese"},
+    };
+    for (const auto& entry : kNames)
+        if (entry.code == code)
+            return entry.name;
+    return {};
 }
 
 /// Reads one unsigned decimal number at text[pos]; false if there is none or it exceeds limit.
@@ -159,4 +182,68 @@ std::uint32_t CBundle::PackVersionString(std::string_view text)
             return 0;
     }
     return major << 24 | minor << 20 | bugFix << 16 | stage << 8 | build;
+}
+
+std::vector<std::string> CBundle::LanguagesForLocale(std::string_view locale)
+{
+    std::vector<std::string> languages;
+    auto add = [&](std::string_view name)
+    {
+        if (!name.empty() && std::find(languages.begin(), languages.end(), name) == languages.end())
+            languages.emplace_back(name);
+    };
+    // language[_territory][.codeset][@modifier]
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    // A locale names a folder inside the bundle, so one with a path separator is ignored.
+    if (locale != "C" && locale != "POSIX" && locale.find_first_of("/\\") == std::string_view::npos)
+    {
+        const std::string_view language = locale.substr(0, locale.find('_'));
+        if (language != locale)
+        {
+            add(locale);
+            if (language == "zh")
+                add(locale == "zh_TW" || locale == "zh_HK" || locale == "zh_MO" ? "zh_Hant"
+                                                                                : "zh_Hans");
+        }
+        add(language);
+        add(EnglishLanguageName(language));
+    }
+    add("English");
+    add("en");
+    return languages;
+}
+
+std::vector<std::string> CBundle::PreferredLanguages()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
+            return LanguagesForLocale(value);
+    return LanguagesForLocale({});
+}
+
+const std::vector<std::shared_ptr<const CStringsTable>>&
+CBundle::Tables(std::string_view table) const
+{
+    if (const auto found = mTables.find(table); found != mTables.end())
+        return found->second;
+    if (!mLanguages)
+        mLanguages = PreferredLanguages();
+    std::vector<std::shared_ptr<const CStringsTable>> tables;
+    const std::string fileName = std::string(table) + ".strings";
+    for (const std::string& language : *mLanguages)
+        if (auto read = CStringsTable::Read(ResourcesPath() / (language + ".lproj") / fileName))
+            tables.push_back(std::make_shared<const CStringsTable>(std::move(*read)));
+    return mTables.emplace(std::string(table), std::move(tables)).first->second;
+}
+
+std::optional<std::string> CBundle::LocalizedString(std::string_view key,
+                                                    std::string_view table) const
+{
+    // A table name is a file name inside the language folder, never a path.
+    if (table.empty() || table.find('/') != std::string_view::npos || table == "." || table == "..")
+        return std::nullopt;
+    for (const auto& strings : Tables(table))
+        if (const std::string* value = strings->Find(key))
+            return *value;
+    return std::nullopt;
 }

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-/// A bundle on disk and the string entries of its Info.plist.
+/// A bundle on disk, the string entries of its Info.plist and its localized string tables.
+class CStringsTable;
+
 class CBundle
 {
 public:
@@ -37,7 +40,28 @@ public:
     /// CFBundleVersion packed as PackVersionString does.
     std::uint32_t VersionNumber() const { return PackVersionString(InfoString("CFBundleVersion")); }
 
+    /// The language folder names (without ".lproj") to look in for the user's locale, best
+    /// first: the first set of `LC_ALL`, `LC_MESSAGES` and `LANG`, as LanguagesForLocale
+    /// gives them.
+    static std::vector<std::string> PreferredLanguages();
+    /// The folder names for a locale value such as "de_DE.UTF-8@euro": "de_DE", "de", the
+    /// English name of the language ("German"), ending with "English" and "en", which alone
+    /// are left for an empty, "C" or "POSIX" locale.
+    static std::vector<std::string> LanguagesForLocale(std::string_view locale);
+
+    /// The value of key in the strings table named table (the file `<table>.strings`) of the
+    /// first language folder, in PreferredLanguages order, whose table has it; none if no
+    /// table has it. The languages are chosen at the first lookup; each table file is read
+    /// once. A file that cannot be read or parsed counts as missing.
+    std::optional<std::string> LocalizedString(std::string_view key, std::string_view table) const;
+
 private:
+    /// The readable tables named table, one per language folder that has it, best first.
+    const std::vector<std::shared_ptr<const CStringsTable>>& Tables(std::string_view table) const;
+
     std::filesystem::path mPath;
     std::map<std::string, std::string, std::less<>> mInfo;
+    mutable std::optional<std::vector<std::string>> mLanguages;
+    mutable std::map<std::string, std::vector<std::shared_ptr<const CStringsTable>>, std::less<>>
+        mTables;
 };
