@@ -284,6 +284,11 @@ struct SResetItemCase
     std::size_t sets;
 };
 
+void PrintTo(const SResetItemCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class DataGroupingResetTest : public DataGroupingTest,
                               public ::testing::WithParamInterface<SResetItemCase>
 {

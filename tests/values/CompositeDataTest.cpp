@@ -55,6 +55,11 @@ struct SCompositeCase
     std::uint16_t value; ///< what GetValue leaves in a buffer that held 0xAAAA
 };
 
+void PrintTo(const SCompositeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class CompositeDataTest : public ::testing::TestWithParam<SCompositeCase>
 {
 };

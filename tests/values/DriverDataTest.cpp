@@ -234,6 +234,11 @@ struct SResetCase
     std::size_t setsAfterApply;
 };
 
+void PrintTo(const SResetCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class DriverDataResetTest : public DriverDataTest, public ::testing::WithParamInterface<SResetCase>
 {
 };
