@@ -1,0 +1,36 @@
+// A client connection to the driver port, for tabletctl, tests and benchmarks.
+#pragma once
+
+#include "link/OBJECT_KEY.h"
+#include "link/ResultCodes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CRemoteMessagePort;
+
+/// Sends requests to the driver as the pane lays them out (a 136-byte header and the value)
+/// and reads the replies.
+class CDriverConnection
+{
+public:
+    /// Connects to the socket file of a port; none when nobody serves it.
+    static std::unique_ptr<CDriverConnection> Open(const std::string& socketPath,
+                                                   double timeoutSeconds = 1.0);
+    ~CDriverConnection();
+
+    /// One request. value holds the bytes to send and, on result 0, receives the reply's.
+    /// 65535 when no reply came.
+    OSErr16 Request(std::uint32_t command, const OBJECT_KEY* keys,
+                    std::vector<std::uint8_t>& value);
+    /// Sends raw packet bytes (after the message identifier) and returns the raw reply.
+    bool Exchange(const std::vector<std::uint8_t>& packet, std::vector<std::uint8_t>& reply);
+
+private:
+    explicit CDriverConnection(std::unique_ptr<CRemoteMessagePort> port);
+
+    std::unique_ptr<CRemoteMessagePort> mpPort;
+    std::vector<std::uint8_t> mPacket;
+};

@@ -1,0 +1,55 @@
+// The request handling of the driver port: from a request packet to a reply packet.
+#include "driver/CRequestHandler.h"
+
+#include "link/ECommand.h"
+#include "link/TransitRecord.h"
+#include "platform/messageport/CMessagePortServer.h"
+
+#include <cstring>
+
+namespace
+{
+void WriteReplyHeader(std::vector<std::uint8_t>& reply, OSErr16 result)
+{
+    TransitRecordReturn header;
+    header.status = result;
+    header.detail = 0;
+    std::memcpy(reply.data(), &header, sizeof header);
+}
+} // namespace
+
+void CRequestHandler::Handle(std::span<const std::uint8_t> request,
+                             std::vector<std::uint8_t>& reply)
+{
+    reply.assign(kReplyHeaderSize, 0);
+    if (request.size() < kTransitHeaderSize)
+        return WriteReplyHeader(reply, kErrMalformed);
+    STransitHeader header;
+    std::memcpy(&header, request.data(), sizeof header);
+    const std::span<const std::uint8_t> value = request.subspan(kTransitHeaderSize);
+    if (header.dataSize != value.size() || header.command > kMaxCommand ||
+        IsObjectKeyValid(header.keys) != kNoErr)
+        return WriteReplyHeader(reply, kErrMalformed);
+
+    // The value travels in the reply buffer: the store reads the request's bytes there and
+    // leaves the reply's in their place.
+    reply.resize(kReplyHeaderSize + value.size());
+    if (!value.empty())
+        std::memcpy(reply.data() + kReplyHeaderSize, value.data(), value.size());
+    const OSErr16 result =
+        mStore.Execute(header.command, header.keys,
+                       std::span<std::uint8_t>(reply.data() + kReplyHeaderSize, value.size()));
+    if (result != kNoErr)
+        reply.resize(kReplyHeaderSize);
+    WriteReplyHeader(reply, result);
+}
+
+void CRequestHandler::operator()(const SPortRequest& request, std::vector<std::uint8_t>& reply)
+{
+    if (!request.wellFormed)
+    {
+        reply.assign(kReplyHeaderSize, 0);
+        return WriteReplyHeader(reply, kErrMalformed);
+    }
+    Handle(request.bytes, reply);
+}
