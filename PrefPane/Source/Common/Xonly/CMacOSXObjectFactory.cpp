@@ -1,6 +1,8 @@
 // The object factory of this platform.
 #include "PrefPane/Source/Common/Xonly/CMacOSXObjectFactory.h"
 
+#include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
+#include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
 #include "link/CMacOSXDriverInterface.h"
 
 #include <new>
@@ -10,13 +12,12 @@ CDriverInterface* CMacOSXObjectFactory::CreateDriverInterface()
     return new (std::nothrow) CMacOSXDriverInterface;
 }
 
-// The translator and the string manager join the factory with the window-system bridge.
 CEventTranslator* CMacOSXObjectFactory::CreateEventTranslator()
 {
-    return nullptr;
+    return new (std::nothrow) CMacOSXEventTranslator;
 }
 
 CStringManager* CMacOSXObjectFactory::CreateStringManager()
 {
-    return nullptr;
+    return new (std::nothrow) CMacOSXStringManager;
 }
