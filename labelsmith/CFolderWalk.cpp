@@ -23,19 +23,17 @@ bool IsUnreadable(int error)
 
 int CFolderWalk::Walk(std::string_view root, ItemStep step, void* context)
 {
-    // Joining adds one slash per level, so trailing slashes of the root are dropped ("/" then
-    // leaves an empty prefix and items come out as "/name").
+    // Items are joined as prefix, slash, name: trailing slashes of the root are dropped, and
+    // the root "/" joins with an empty prefix.
     while (root.size() > 1 && root.back() == '/')
         root.remove_suffix(1);
-    mPath.assign(root == "/" ? std::string_view() : root);
+    mPath.assign(root);
     mFailedPath.clear();
 
     std::vector<SFolder> stack(1);
-    stack.back().pathLength = mPath.size();
-    if (root == "/")
-        mPath = "/";
     if (int error = ListFolder(stack.back()))
         return Fail(error);
+    stack.back().pathLength = root == "/" ? 0 : mPath.size();
 
     while (!stack.empty())
     {

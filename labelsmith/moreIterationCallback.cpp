@@ -125,15 +125,17 @@ void moreIterationCallback(const SFolderItem& item, void* context)
         return;
     }
 
+    // An empty file reports error number 0.
     struct stat info;
     ssize_t count = -1;
     errno = 0;
-    if (::fstat(file.Get(), &info) != 0)
-        count = -1;
-    else if (!S_ISREG(info.st_mode))
-        errno = EINVAL;
-    else
-        count = ReadWholeFile(file.Get(), info, path, run.fileBuffer);
+    if (::fstat(file.Get(), &info) == 0)
+    {
+        if (S_ISREG(info.st_mode))
+            count = ReadWholeFile(file.Get(), info, path, run.fileBuffer);
+        else
+            errno = EINVAL;
+    }
     if (count <= 0)
     {
         std::fprintf(stderr, "Labelsmith callback failed to read(%d) dest data for %s; skipping\n",
