@@ -1,0 +1,55 @@
+// The display toggle: its settings and the tablet values shown with them.
+#include "model/CDisplayToggle.h"
+
+#include "model/SItemSpec.h"
+#include "values/CDriverData.h"
+
+#include <memory>
+
+namespace
+{
+const SItemSpec kToggleItems[] = {
+    {kItemMappingsParam140, 140, kTypeShort, kBehaviourLive},
+    {kItemTabletSizeRecord, 92, kType48Bytes, kBehaviourLive},
+    {kItemToggleParam266, 266, kTypeShort, kBehaviourLive},
+    {kItemToggleProportions, 152, kTypeShort, kBehaviourLive},
+    {kItemToggleTabletAreaKind, 149, kTypeShort, kBehaviourLive},
+    {kItemToggleRect, 271, kTypeRectB, kBehaviourLive},
+};
+
+/// The toggle's own settings; 131 and 132 are the tablet's and are not the toggle's to reset.
+const EDriverDataItem kToggleOwnItems[] = {
+    kItemToggleParam266,
+    kItemToggleProportions,
+    kItemToggleTabletAreaKind,
+    kItemToggleRect,
+};
+} // namespace
+
+OSErr16 CDisplayToggle::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
+{
+    out = GetDriverDataItemFromMap(item);
+    if (out != nullptr)
+        return kNoErr;
+    const SItemSpec* spec = SItemSpec::Find(kToggleItems, item);
+    if (spec == nullptr)
+        return kErrBadRequest;
+    if (const OSErr16 err = spec->Build(Key(), out); err != kNoErr)
+        return err;
+    EnterDriverDataItem(item, std::unique_ptr<CDriverData>(out));
+    return kNoErr;
+}
+
+OSErr16 CDisplayToggle::Apply()
+{
+    for (const EDriverDataItem item : kToggleOwnItems)
+        ApplyDriverDataItem(item);
+    return kNoErr;
+}
+
+OSErr16 CDisplayToggle::Reset()
+{
+    for (const EDriverDataItem item : kToggleOwnItems)
+        ResetDriverDataItem(item);
+    return kNoErr;
+}
