@@ -9,5 +9,5 @@ enum EUpdateEvent : std::uint32_t
     kUpdateHide = 1,
     kUpdateShow = 2,
     kUpdateDisable = 3,
-    kUpdateRemoveSelectedRow = 5, ///< a list removes its selected row
+    kUpdateRemoveSelected = 5, ///< a list removes its selected row
 };

@@ -365,7 +365,7 @@ TEST_F(EventTranslator, UpdatesArePostedWithTagAndKind)
                                                 [&](const SNotification&) { ++pauses; });
     EXPECT_EQ(mpTranslator->EventBackToFramework(1207, kUpdateValue), kNoErr);
     EXPECT_EQ(mpTranslator->EventBackToFramework(1208, kUpdateHide), kNoErr);
-    EXPECT_EQ(mpTranslator->EventBackToFramework(99999, kUpdateRemoveSelectedRow), kNoErr);
+    EXPECT_EQ(mpTranslator->EventBackToFramework(99999, kUpdateRemoveSelected), kNoErr);
     const SDriverEvent event{1209, kUpdateDisable};
     EXPECT_EQ(mpTranslator->BroadcastMessage(&event), kNoErr);
     EXPECT_EQ(mpTranslator->BroadcastMessage(nullptr), kErrMissingPointer);
