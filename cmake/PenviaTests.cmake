@@ -7,6 +7,12 @@ function(penvia_add_test name)
   # PENVIA_BINARY_DIR; the source tree is also in the environment variable of that name.
   target_compile_definitions(${name} PRIVATE
     PENVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PENVIA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Tests that start the real driver find its programs through these macros.
+  if(TARGET tabletdriverd AND TARGET tabletctl)
+    target_compile_definitions(${name} PRIVATE
+      TABLETDRIVERD_PATH="$<TARGET_FILE:tabletdriverd>" TABLETCTL_PATH="$<TARGET_FILE:tabletctl>")
+    add_dependencies(${name} tabletdriverd tabletctl)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "PENVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

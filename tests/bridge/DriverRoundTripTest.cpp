@@ -2,8 +2,8 @@
 // notification center as one update, and the observer's nested read gives the new value.
 #include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
 #include "PrefPane/Source/Common/Xonly/CNotificationCenter.h"
-#include "model/CDataGrouping.h"
 #include "tests/support/CDriverProcess.h"
+#include "tests/support/CTestGrouping.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDriverData.h"
 #include "views/CItemView.h"
@@ -15,36 +15,20 @@
 
 namespace
 {
-/// The pen tip of the first tablet of the driver's default profile, (2, 0), (4, 0), (11, 1):
-/// serves its live settings by parameter number.
-class CTipGrouping : public CDataGrouping
+/// The pen tip of the first tablet of the driver's default profile, (2, 0), (4, 0), (11, 1),
+/// serving its tip pressure (43) as a live setting.
+class CTipGrouping : public CTestGrouping
 {
 public:
-    std::map<EDriverDataItem, EDataType> types{{EDriverDataItem{43}, kTypeShort}};
+    CTipGrouping() : CTestGrouping(TipKey()) { types = {{EDriverDataItem{43}, kTypeShort}}; }
 
-    CTipGrouping()
+private:
+    static CDataKey TipKey()
     {
         CDataKey key;
         key.AddKey(2, 0).AddKey(4, 0).AddKey(11, 1);
-        Init(key);
+        return key;
     }
-    OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override
-    {
-        if ((out = GetDriverDataItemFromMap(item)) != nullptr)
-            return kNoErr;
-        const auto type = types.find(item);
-        if (type == types.end())
-            return kErrBadRequest;
-        CDriverData* made = nullptr;
-        if (const OSErr16 result = BuildDDObject(
-                made, Key(), static_cast<EParameterIdentifier>(item), type->second, kBehaviourLive);
-            result != kNoErr)
-            return result;
-        out = EnterDriverDataItem(item, std::unique_ptr<CDriverData>(made));
-        return kNoErr;
-    }
-    OSErr16 Apply() override { return kNoErr; }
-    OSErr16 Reset() override { return kNoErr; }
 };
 
 /// One notification as the control of its tag saw it.
