@@ -1,0 +1,205 @@
+// kCmdGet requests per second against tabletdriverd, from one and from two clients, beside a
+// bare echo server over the same kind of socket in the same run; and the driver's peak memory.
+//
+//   build/release/bench/driver_throughput
+#include "driver/CDriverConnection.h"
+#include "driver/CDriverServer.h"
+#include "link/ECommand.h"
+#include "link/TransitRecord.h"
+#include "platform/messageport/CMessagePortServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+std::string gDirectory;
+pid_t gDriver = -1;
+pid_t gEcho = -1;
+constexpr const char* kEchoName = "echo";
+
+/// The tip's click threshold of the default tablet's pen: a typical 2-byte live item.
+void FillKeys(OBJECT_KEY* keys)
+{
+    ResetObjectKey(keys, kKeySlots);
+    const std::uint16_t parameters[] = {2, 4, 11, 43};
+    const std::uint32_t selectors[] = {0, 0, 1, 0};
+    for (int i = 0; i < 4; ++i)
+    {
+        keys[i].parameter = parameters[i];
+        keys[i].selector = selectors[i];
+    }
+}
+
+void RunGets(benchmark::State& state, const char* name)
+{
+    auto connection = CDriverConnection::Open(gDirectory + "/" + name);
+    if (!connection)
+    {
+        state.SkipWithError("cannot connect");
+        return;
+    }
+    OBJECT_KEY keys[kKeySlots];
+    FillKeys(keys);
+    std::vector<std::uint8_t> value(2);
+    for (auto _ : state)
+    {
+        if (connection->Request(kCmdGet, keys, value) != kNoErr)
+        {
+            state.SkipWithError("request failed");
+            break;
+        }
+        benchmark::DoNotOptimize(value.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EchoGet(benchmark::State& state) { RunGets(state, kEchoName); }
+void BM_DriverGet(benchmark::State& state) { RunGets(state, CDriverServer::kPrimaryPortName); }
+
+BENCHMARK(BM_EchoGet)->Threads(1)->Threads(2)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_DriverGet)->Threads(1)->Threads(2)->UseRealTime()->MinTime(1.0);
+
+/// The echo server: answers every request with result 0 and the request's own value.
+pid_t StartEcho()
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(ready[0]);
+        std::string error;
+        auto server = CMessagePortServer::CreateIn(
+            gDirectory, kEchoName,
+            [](const SPortRequest& request, std::vector<std::uint8_t>& reply)
+            {
+                reply.assign(kReplyHeaderSize, 0);
+                if (request.bytes.size() >= kTransitHeaderSize)
+                    reply.insert(reply.end(), request.bytes.begin() + kTransitHeaderSize,
+                                 request.bytes.end());
+            },
+            error);
+        const char byte = server ? 1 : 0;
+        [[maybe_unused]] ssize_t ignored = ::write(ready[1], &byte, 1);
+        if (server)
+            server->Run();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool ok = ::read(ready[0], &byte, 1) == 1 && byte == 1;
+    ::close(ready[0]);
+    return ok ? pid : -1;
+}
+
+pid_t StartDriver()
+{
+    int log[2];
+    if (::pipe(log) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::dup2(log[1], STDERR_FILENO);
+        ::close(log[0]);
+        const std::string prefs = gDirectory + "/preferences.json";
+        ::execl(TABLETDRIVERD_PATH, "tabletdriverd", "--port-dir", gDirectory.c_str(), "--prefs",
+                prefs.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(log[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t got;
+    while (text.find("started:") == std::string::npos &&
+           ((got = ::read(log[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)))
+        if (got > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
+    ::close(log[0]);
+    return text.find("started:") != std::string::npos ? pid : -1;
+}
+
+std::string PeakMemory(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return line.substr(6);
+    return " unknown";
+}
+
+/// Collects the rates of the runs while reporting them as usual.
+class CRateReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (auto it = run.counters.find("items_per_second"); it != run.counters.end())
+                mRates[run.benchmark_name()] = it->second.value;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> mRates;
+};
+
+void Stop(pid_t pid, int signal)
+{
+    if (pid > 0)
+    {
+        ::kill(pid, signal);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    char pattern[] = "/tmp/driver-throughput-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return 1;
+    gDirectory = pattern;
+    gEcho = StartEcho();
+    gDriver = StartDriver();
+    int status = 0;
+    if (gEcho < 0 || gDriver < 0)
+    {
+        std::fprintf(stderr, "driver_throughput: cannot start the echo server or the driver\n");
+        status = 1;
+    }
+    else
+    {
+        benchmark::Initialize(&argc, argv);
+        CRateReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        for (const char* threads : {"threads:1", "threads:2"})
+        {
+            const std::string suffix = std::string("/min_time:1.000/real_time/") + threads;
+            const double echo = reporter.mRates["BM_EchoGet" + suffix];
+            const double driver = reporter.mRates["BM_DriverGet" + suffix];
+            if (echo > 0 && driver > 0)
+                std::printf("kCmdGet, %s: driver %.0f/s, echo %.0f/s, ratio %.2f\n", threads,
+                            driver, echo, driver / echo);
+        }
+        std::printf("driver peak memory (VmHWM) with the default profile:%s\n",
+                    PeakMemory(gDriver).c_str());
+    }
+    Stop(gDriver, SIGTERM);
+    Stop(gEcho, SIGKILL);
+    std::error_code ignored;
+    std::filesystem::remove_all(gDirectory, ignored);
+    return status;
+}
