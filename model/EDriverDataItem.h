@@ -19,6 +19,26 @@ enum EDriverDataItem : std::uint32_t
 
     kItemToolSerialID = 54, ///< 38 on the tool record's path
 
+    // Function sets and the applications they belong to.
+    kItemFunctionsParam52 = 38,   ///< 52 under the set's (3), 32 bits
+    kItemAppIdentifier = 47,      ///< 116 on the application's path: its identifier
+    kItemAppName = 48,            ///< 117 on the application's path, flat string
+    kItemAppLongName = 49,        ///< 118 on the application's path, flat string
+    kItemAppParam119 = 50,        ///< 119 on the application's path, 32 bits
+    kItemFunctionsEntryName = 51, ///< pane only: the function entry's name in the tool lists
+    kItemFunctionsEntryType = 52, ///< pane only: the tool type the function entry stands for
+    kItemFunctionsParam256 = 187, ///< 256 under the set's (3), 32 bits
+    kItemFunctionsParam258 = 189, ///< 258, 1 byte
+
+    // Pop-up menus and their entries.
+    kItemPopupKind = 80,        ///< 41 on the entry: its kind (applied)
+    kItemPopupTitle = 81,       ///< 189 on the entry, meta string
+    kItemPopupKeystroke = 82,   ///< 238 on the entry, meta string
+    kItemPopupApplication = 83, ///< 240 on the entry, flat string
+    kItemPopupParam239 = 84,    ///< 239 on the entry, meta string
+    kItemPopupText = 86,        ///< 231 on the menu, flat string
+    kItemPopupValue = 87,       ///< 230 on the menu, 16 bits
+
     // Buttons of tools and tablets, and tablet menu entries.
     kItemButtonText = 67,             ///< 29, flat string
     kItemButtonFunction = 68,         ///< 41, the button's function code

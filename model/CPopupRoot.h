@@ -1,0 +1,60 @@
+// The pop-up menu of a function set, and the list of entries any menu holds.
+#pragma once
+
+#include "model/CDataGrouping.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CPopupItem;
+
+/// A pop-up menu as the driver holds it: its own text and value, and its entries in menu
+/// order, one CPopupItem per driver entry. The driver's count is re-read on every count and
+/// entry request; entries are made as the count grows, a request one past the end appends an
+/// entry in the driver, and empty entries at the end are dropped (and deleted in the driver)
+/// when the menu is counted. A sub-menu entry is itself a menu.
+class CPopupRoot : public CDataGrouping
+{
+public:
+    /// The index that only brings the entries up to the driver's count.
+    static constexpr std::uint32_t kUpdateOnly = 0xFFFFFFFF;
+
+    CPopupRoot();
+    ~CPopupRoot() override;
+
+    /// Items 86 (231, the menu's text) and 87 (230, a 16-bit value); 1536 otherwise.
+    OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
+    /// The entry at index of container 0, after making the entries the driver counts; index
+    /// equal to the count appends an entry in the driver first; kUpdateOnly, an index beyond
+    /// the count or a failure yields none.
+    CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container) override;
+    /// For container 0: brings the entries up to date, drops empty entries from the end and
+    /// returns how many are left; 0 for any other container.
+    std::uint32_t GetNumberSubordinate(ESubordinateContainer container) override;
+    /// Applies the menu's own items, then every entry; always 0.
+    OSErr16 Apply() override;
+    /// Resets the menu's own items, then has the driver restore its default menu; the entries
+    /// held are re-read on the next request. The driver's answer to the restore.
+    OSErr16 Reset() override;
+
+    /// Applies (apply set) or resets the menu's own items 86 and 87; always 0.
+    OSErr16 PopupContainerApplyReset(bool apply);
+    /// Empties, in the driver, every entry at any depth that is neither a keystroke, an
+    /// application nor a sub-menu, then counts the menu so that emptied entries at the end go.
+    /// Every entry is visited; the first failure is returned.
+    OSErr16 MakeListG3Safe();
+
+    /// Entries held now, without asking the driver.
+    std::size_t HeldEntryCount() const { return mEntries.size(); }
+
+protected:
+    /// Reads the driver's entry count into count: the read's result (count 0 on failure).
+    OSErr16 ReadEntryCount(std::uint16_t& count);
+    /// Destroys the entries from the last to the first, so that an empty entry deleted in the
+    /// driver never shifts an entry still held.
+    void DisposeEntries();
+
+private:
+    std::vector<std::unique_ptr<CPopupItem>> mEntries;
+};
