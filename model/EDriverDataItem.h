@@ -8,16 +8,80 @@
 /// served; the comment names the driver parameter and, where it matters, the selector.
 enum EDriverDataItem : std::uint32_t
 {
-    kItemSelectedRow = 12, ///< pane only: the selected row of a list's grouping
-    kItemTabletModel = 20, ///< 124 on the tablet's path
+    // The driver root.
+    kItemDriverParam195 = 1,   ///< 195, 8 bytes
+    kItemDriverParam184 = 2,   ///< 184, 32 bits
+    kItemDriverVersion = 3,    ///< 219: the driver's FileVersion
+    kItemDriverParam120 = 4,   ///< 120, 1 byte
+    kItemDriverParam187 = 5,   ///< 187, 16 bits
+    kItemCurrentTablet = 6,    ///< 202: the driver index of the driver's current tablet
+    kItemDriverParam196 = 7,   ///< 196, 16 bits
+    kItemDriverParam199 = 8,   ///< 199, 32 bits
+    kItemDriverParam180 = 9,   ///< 180, 16 bits, applied
+    kItemAppsParam234 = 10,    ///< 234 on the application container (18)
+    kItemDriverParam223 = 11,  ///< 223 on the root's path, 1 byte
+    kItemSelectedRow = 12,     ///< pane only: the selected row of a list's grouping
+    kItemOptionsParam214 = 13, ///< 214 on the options (14)
+    kItemSystemParam229 = 14,  ///< 229 on the driver-wide path (1), (16); always written
+    kItemSystemParam262 = 15,  ///< 262 on the driver-wide settings (16)
 
-    // Tablet values that other groupings serve too.
-    kItemTabletParam84 = 22,  ///< 84, 8 bytes
-    kItemTabletParam161 = 23, ///< 161, 32 bits
-    kItemTabletParam254 = 41, ///< 254, 1 byte
-    kItemTabletParam244 = 45, ///< 244 selector 6, 32 bits
+    // The tablet.
+    kItemTabletParam186 = 16,        ///< 186, 1 byte
+    kItemTabletNoItem = 17,          ///< served by a tablet without an item
+    kItemTabletParam123 = 18,        ///< 123, 16 bits
+    kItemTabletName = 19,            ///< 29, flat string
+    kItemTabletModel = 20,           ///< 124 on the tablet's path
+    kItemTransducerRecordCount = 21, ///< 28 selector 4: the number of transducer records
+    kItemTabletParam84 = 22,         ///< 84, 8 bytes
+    kItemTabletParam161 = 23,        ///< 161, 32 bits
+    kItemTabletControlsCount = 24,   ///< 28 under the controls container (23, 0, by kind)
+    kItemTabletVersion = 25,         ///< 224: the tablet's FileVersion
+    kItemTabletParam162 = 26,        ///< 162, 1 byte
+    kItemTabletParam163 = 27,        ///< 163, 1 byte
+    kItemTabletParam164 = 28,        ///< 164, 1 byte
+    kItemTabletParam165 = 29,        ///< 165, 1 byte
+    kItemRawReading = 30,            ///< 168: the whole raw reading, 52 bytes
+    kItemProcessedReading = 31,      ///< 190: the whole processed reading, 52 bytes
+    kItemTabletPresent = 32,         ///< 172: 0 when the driver no longer has the tablet
+    kItemTabletParam185 = 33,        ///< 185, 16 bits
+    kItemTabletParam259 = 34,        ///< 259, 16 bits
+    kItemTabletHardwareText = 35,    ///< 182, flat string
+    kItemTabletParam183 = 36,        ///< 183, 16 bits
+    kItemCurrentRecord = 37,         ///< 203: the driver index of the current transducer record
+    kItemTabletParam52 = 38,         ///< 52, 1 byte (a function set: 52 on its battery, 32 bits)
+    kItemSurfacePortionPoint = 39,   ///< 60 selector 17 on the tablet's own mapping set
+    kItemSurfacePortionExtent = 40,  ///< 61 selector 17 on the tablet's own mapping set
+    kItemTabletParam254 = 41,        ///< 254, 1 byte
+    kItemCalibrationSize = 43,       ///< 208, 16 bits, applied and always written
+    kItemCalibrationProgress = 44,   ///< 227, 16 bits, always written
+    kItemTabletParam244 = 45,        ///< 244 selector 6, 32 bits
+    kItemMappingsParam276 = 46,      ///< 276 on the tablet's mapping container (12)
 
-    kItemToolSerialID = 54, ///< 38 on the tool record's path
+    // Tool records and physical tools.
+    kItemToolName = 51,            ///< 188, flat string (a tablet: 190 selector 4, the device)
+    kItemToolType = 52,            ///< 115 (a tablet: 190 selector 4, the device code)
+    kItemToolDisplayName = 53,     ///< derived: the driver's name, else the type's default name
+    kItemToolSerialID = 54,        ///< 38 on the tool record's path (a tablet: 190 selector 5)
+    kItemToolNumber = 55,          ///< 37, 16 bits
+    kItemToolAppID = 56,           ///< 116: the identifier of the record's application
+    kItemDoubleClickDistance = 57, ///< 255, 32 bits
+    kItemDoubleClickTime = 58,     ///< 113, 32 bits
+    kItemDoubleClickEnable = 59,   ///< 170, 1 byte
+    kItemToolParam52 = 60,         ///< 52, 16 bits
+    kItemToolPresent = 61,         ///< 172: 0 when the record is gone; writing 0 deletes it
+    kItemToolParam178 = 62,        ///< 178, 16 bits
+    kItemToolParam179 = 63,        ///< 179, 1 byte
+    kItemToolButtonCount = 64,     ///< 71, 1 byte
+    kItemEraserCode = 65,          ///< 205: 0 eraser, 2 none, 10 no such setting
+    kItemHasEraser = 66,           ///< derived: the eraser code as a switch
+    kItemPenParam121 = 88,         ///< 121 of a pen, 16 bits
+    kItemDoubleClickFeel = 91,     ///< derived: the double-click feel slider
+    kItemPuckParam194 = 92,        ///< 194 of a puck, 16 bits
+    kItemPuckParam120 = 93,        ///< 120 of a puck, 1 byte
+    kItemPuckParam206 = 94,        ///< 206 of a puck, 16 bits
+    kItemPuckParam122 = 95,        ///< 122 of a puck, 16 bits
+    kItemPuckParam141 = 96,        ///< 141 of a puck, 16 bits
+    kItemPuckParam201 = 97,        ///< 201 of a puck, 16 bits
 
     // Function sets and the applications they belong to.
     kItemFunctionsParam52 = 38,   ///< 52 under the set's (3), 32 bits
@@ -68,6 +132,15 @@ enum EDriverDataItem : std::uint32_t
     kItemPressureProfile = 108,     ///< derived: threshold followed by curve
     kItemClickThresholdLevel = 109, ///< derived: the threshold as a slider level
 
+    // A puck's roller.
+    kItemRollerFunction = 110,       ///< 41, 32 bits
+    kItemRollerParam108 = 111,       ///< 108, 16 bits
+    kItemRollerMenuHidden = 112,     ///< 210, 1 byte
+    kItemRollerKeystroke0 = 113,     ///< 153 selector 0, meta string
+    kItemRollerKeystroke1 = 114,     ///< 153 selector 1, meta string
+    kItemRollerKeystrokeName0 = 115, ///< 211 selector 0, meta string
+    kItemRollerKeystrokeName1 = 116, ///< 211 selector 1, meta string
+
     // Wheels (and the name of a control's function item).
     kItemControlFunction = 117,     ///< 41, the wheel's function
     kItemWheelParam108 = 118,       ///< 108, 16 bits
@@ -114,9 +187,41 @@ enum EDriverDataItem : std::uint32_t
     kItemSharedTabletExtent = 157,   ///< 61 through the mode-5 mapping set
     kItemSharedTabletAreaKind = 158, ///< 149 through the mode-5 mapping set
     kItemMappingSectionShown = 159,  ///< 274 through the mode-5 mapping set's screen side
-    kItemRawReading6 = 173,          ///< 168 selector 6 on the tablet's path
-    kItemRawReading7 = 174,          ///< 168 selector 7 on the tablet's path
-    kItemPenReading168 = 177,        ///< 168 selector 8 on the tablet's path, 16 bits
+
+    // Live readings of the tool on a tablet: processed (190, 248) and raw (168, 246, 247).
+    kItemReadingInProximity = 160, ///< 190 selector 3
+    kItemReadingX = 161,           ///< 190 selector 6
+    kItemReadingY = 162,           ///< 190 selector 7
+    kItemReadingSwitches = 163,    ///< 190 selector 18
+    kItemReadingSequence = 164,    ///< 190 selector 19
+    kItemReadingPressure = 165,    ///< 190 selector 8
+    kItemReadingTiltX = 166,       ///< 190 selector 9
+    kItemReadingTiltY = 167,       ///< 190 selector 10
+    kItemReadingZ = 168,           ///< 190 selector 11
+    kItemReadingRotation = 169,    ///< 190 selector 12
+    kItemReadingExtra8 = 170,      ///< 248 selector 8
+    kItemReadingExtra9 = 171,      ///< 248 selector 9
+    kItemRawProximity = 172,       ///< 168 selector 1
+    kItemRawReading6 = 173,        ///< 168 selector 6 on the tablet's path: raw x
+    kItemRawReading7 = 174,        ///< 168 selector 7 on the tablet's path: raw y
+    kItemRawRecord = 175,          ///< 168 selector 2
+    kItemRawDevice = 176,          ///< 168 selector 4
+    kItemPenReading168 = 177,      ///< 168 selector 8 on the tablet's path, 16 bits: pressure
+    kItemRawTiltX = 178,           ///< 168 selector 9
+    kItemRawTiltY = 179,           ///< 168 selector 10
+    kItemRawZ = 180,               ///< 168 selector 11
+    kItemRawRotation = 181,        ///< 168 selector 12
+    kItemSwitch0 = 182,            ///< 247 selector 0: one switch's state
+    kItemSwitch1 = 183,            ///< 247 selector 1
+    kItemRawExtraRecord = 184,     ///< 246 selector 2
+    kItemRawExtraToolType = 185,   ///< 246 selector 13
+    kItemSwitches2And3 = 186,      ///< composite of 247 selectors 2 and 3
+
+    // A tablet's battery and joystick, and a tablet value.
+    kItemBatteryLevel = 187,     ///< 52 on the battery (3), 32 bits (a function set: 256 there)
+    kItemBatteryParam233 = 188,  ///< 233 on the battery, 16 bits
+    kItemTabletParam258 = 189,   ///< 258, 1 byte
+    kItemJoystickParam108 = 190, ///< 108 on the joystick (6), 32 bits
 
     // Containers of a tablet's controls.
     kItemControlsCount = 191,         ///< 28 on the controls container, 1 byte
