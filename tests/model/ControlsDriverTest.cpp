@@ -1,5 +1,7 @@
 // Tablet controls and a pen's mapping against the real driver process: every item reads, a
-// changed portion is what tabletctl reads back, and a deleted mapping set is gone.
+// changed portion is what tabletctl reads back, and a deleted mapping set is gone. Built when
+// the build has the driver programs.
+#if defined(TABLETDRIVERD_PATH) && defined(TABLETCTL_PATH)
 #include "model/CButton.h"
 #include "model/CDisplayToggle.h"
 #include "model/CMapping.h"
@@ -266,3 +268,5 @@ TEST_F(RingTabletDriverTest, EveryItemOfRingStripsAndMenuReads)
         ExpectAllRead("menu entry", menu->GetSubordinate(index, kSubPrimary), kButtonItems);
 }
 } // namespace
+
+#endif
