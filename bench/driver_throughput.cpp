@@ -9,7 +9,6 @@
 #include "platform/messageport/CMessagePortServer.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -64,8 +63,14 @@ void RunGets(benchmark::State& state, const char* name)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_EchoGet(benchmark::State& state) { RunGets(state, kEchoName); }
-void BM_DriverGet(benchmark::State& state) { RunGets(state, CDriverServer::kPrimaryPortName); }
+void BM_EchoGet(benchmark::State& state)
+{
+    RunGets(state, kEchoName);
+}
+void BM_DriverGet(benchmark::State& state)
+{
+    RunGets(state, CDriverServer::kPrimaryPortName);
+}
 
 BENCHMARK(BM_EchoGet)->Threads(1)->Threads(2)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_DriverGet)->Threads(1)->Threads(2)->UseRealTime()->MinTime(1.0);
