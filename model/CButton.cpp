@@ -24,13 +24,14 @@ const SItemSpec kButtonItems[] = {
     {kItemButtonAllowedFunctions, 268, kTypeFlatString, kBehaviourLive},
     {kItemFunctionMenuHidden, 210, kTypeByte, kBehaviourLive},
 };
-} // namespace
 
-const EDriverDataItem CButton::kApplyItems[10] = {
+/// The function and what it needs: the items Apply and Reset cover, in their order.
+const EDriverDataItem kApplyItems[] = {
     kItemButtonFunction,  kItemButtonKeystroke,  kItemButtonFunctionName, kItemButtonApplication,
     kItemButtonModifier4, kItemButtonModifier2,  kItemButtonModifier1,    kItemButtonModifier16,
     kItemButtonModifier8, kItemButtonModifier32,
 };
+} // namespace
 
 OSErr16 CButton::BuildButtonItem(EDriverDataItem item, CDriverData*& out)
 {

@@ -14,9 +14,6 @@ public:
     /// Returns the function and what it needs to the driver's defaults; always 0.
     OSErr16 Reset() override;
 
-    /// The items Apply and Reset cover, in their order.
-    static const EDriverDataItem kApplyItems[10];
-
 protected:
     /// Builds item number into out when this class serves it (out stays none otherwise).
     OSErr16 BuildButtonItem(EDriverDataItem item, CDriverData*& out);
