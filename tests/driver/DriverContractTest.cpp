@@ -259,3 +259,34 @@ TEST_F(DriverProcessTest, FunctionSetsAreCountedByPopupMenusAndMadePerApplicatio
         << "the set for all applications cannot go";
 }
 } // namespace
+
+namespace
+{
+TEST_F(DriverProcessTest, TheLinkFindsADriverServingTheFallbackName)
+{
+    RestartDriver({"--fallback-name"});
+    EXPECT_NE(mDriver.Log().find("com.kolvo.DriverMessageServer"), std::string::npos);
+    FileVersion version;
+    EXPECT_EQ(Get({K(219)}, version), kNoErr);
+}
+
+TEST_F(DriverProcessTest, ABadProfileStopsTheStartWithAReason)
+{
+    mDriver.Stop();
+    std::ofstream(mFolder.File("bad.json")) << R"({"tablets": [{"tools": [{"type": 999}]}]})";
+    CDriverProcess second;
+    EXPECT_FALSE(
+        second.Start(mEnv.PortDirectory(), PrefsPath(), {"--profile", mFolder.File("bad.json")}));
+    EXPECT_NE(second.Log().find("cannot start"), std::string::npos) << second.Log();
+    EXPECT_NE(second.Log().find("tools[0].type"), std::string::npos) << second.Log();
+}
+
+TEST_F(DriverProcessTest, ASecondDriverDoesNotTakeOverALiveOnesPort)
+{
+    CDriverProcess second;
+    EXPECT_FALSE(second.Start(mEnv.PortDirectory(), mFolder.File("other.json")));
+    EXPECT_NE(second.Log().find("already answers"), std::string::npos) << second.Log();
+    FileVersion version;
+    EXPECT_EQ(Get({K(219)}, version), kNoErr) << "the first one still serves";
+}
+} // namespace
