@@ -745,7 +745,7 @@ OSErr16 CSettingsStore::ExecuteSpecial(std::uint32_t command, STarget& target,
         {
             auto& list = key.parameter == kParamAddPopupMenu ? node.popupMenus : node.controlsSets;
             if (command == kCmdCreate)
-                return CreateFunctionList(node, list, value);
+                return CreateFunctionList(list, value);
             if (command == kCmdDelete)
                 return DeleteFunctionList(list, key);
             return kErrNotSupported;
@@ -924,11 +924,9 @@ OSErr16 CSettingsStore::CreateRecord(STarget& target, std::span<std::uint8_t> va
     return WriteInteger(value.first(2), static_cast<std::int64_t>(tablet.entries.size() - 1));
 }
 
-OSErr16 CSettingsStore::CreateFunctionList(SSettingsNode& tablet,
-                                           std::vector<std::unique_ptr<SSettingsNode>>& list,
+OSErr16 CSettingsStore::CreateFunctionList(std::vector<std::unique_ptr<SSettingsNode>>& list,
                                            std::span<std::uint8_t> value)
 {
-    (void)tablet;
     if (value.size() < 2)
         return kErrMalformed;
     if (list.empty() || list.size() >= 0xFFFF)

@@ -102,8 +102,7 @@ private:
     OSErr16 DeleteApplication(std::uint32_t index);
     void DeleteRecord(SSettingsNode& tablet, SSettingsNode& record);
     void DeleteTablet(SSettingsNode& tablet);
-    OSErr16 CreateFunctionList(SSettingsNode& tablet,
-                               std::vector<std::unique_ptr<SSettingsNode>>& list,
+    OSErr16 CreateFunctionList(std::vector<std::unique_ptr<SSettingsNode>>& list,
                                std::span<std::uint8_t> value);
     OSErr16 DeleteFunctionList(std::vector<std::unique_ptr<SSettingsNode>>& list,
                                const OBJECT_KEY& key);
