@@ -274,7 +274,7 @@ TEST_F(DriverProcessTest, ABadProfileStopsTheStartWithAReason)
 {
     mDriver.Stop();
     std::ofstream(mFolder.File("bad.json")) << R"({"tablets": [{"tools": [{"type": 999}]}]})";
-    CDriverProcess second;
+    CTabletDriverProcess second;
     EXPECT_FALSE(
         second.Start(mEnv.PortDirectory(), PrefsPath(), {"--profile", mFolder.File("bad.json")}));
     EXPECT_NE(second.Log().find("cannot start"), std::string::npos) << second.Log();
@@ -283,7 +283,7 @@ TEST_F(DriverProcessTest, ABadProfileStopsTheStartWithAReason)
 
 TEST_F(DriverProcessTest, ASecondDriverDoesNotTakeOverALiveOnesPort)
 {
-    CDriverProcess second;
+    CTabletDriverProcess second;
     EXPECT_FALSE(second.Start(mEnv.PortDirectory(), mFolder.File("other.json")));
     EXPECT_NE(second.Log().find("already answers"), std::string::npos) << second.Log();
     FileVersion version;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "link/CDataKey.h"
-#include "tests/driver/CDriverProcess.h"
+#include "tests/driver/CTabletDriverProcess.h"
 #include "tests/support/StDriverTestEnvironment.h"
 
 #include <cstring>
@@ -95,5 +95,5 @@ protected:
 
     StDriverTestEnvironment mEnv;
     CTempFolder mFolder;
-    CDriverProcess mDriver;
+    CTabletDriverProcess mDriver;
 };

@@ -1,5 +1,5 @@
 // Test helper: the real tabletdriverd as a child process on a private port directory.
-#include "tests/driver/CDriverProcess.h"
+#include "tests/driver/CTabletDriverProcess.h"
 
 #include <cerrno>
 #include <csignal>
@@ -44,16 +44,16 @@ std::string ReadAll(int fd)
 }
 } // namespace
 
-std::string CDriverProcess::DriverPath()
+std::string CTabletDriverProcess::DriverPath()
 {
     return TABLETDRIVERD_PATH;
 }
-std::string CDriverProcess::CtlPath()
+std::string CTabletDriverProcess::CtlPath()
 {
     return TABLETCTL_PATH;
 }
 
-CDriverProcess::~CDriverProcess()
+CTabletDriverProcess::~CTabletDriverProcess()
 {
     if (mPid > 0)
         Kill();
@@ -61,8 +61,8 @@ CDriverProcess::~CDriverProcess()
         ::close(mLogFd);
 }
 
-bool CDriverProcess::Start(const std::string& portDir, const std::string& prefs,
-                           const std::vector<std::string>& extra)
+bool CTabletDriverProcess::Start(const std::string& portDir, const std::string& prefs,
+                                 const std::vector<std::string>& extra)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
@@ -92,7 +92,7 @@ bool CDriverProcess::Start(const std::string& portDir, const std::string& prefs,
     return true;
 }
 
-void CDriverProcess::ReadLog(bool untilEnd)
+void CTabletDriverProcess::ReadLog(bool untilEnd)
 {
     if (mLogFd < 0)
         return;
@@ -112,13 +112,13 @@ void CDriverProcess::ReadLog(bool untilEnd)
     ::fcntl(mLogFd, F_SETFL, flags);
 }
 
-const std::string& CDriverProcess::Log()
+const std::string& CTabletDriverProcess::Log()
 {
     ReadLog(mPid <= 0);
     return mLog;
 }
 
-int CDriverProcess::Stop()
+int CTabletDriverProcess::Stop()
 {
     if (mPid <= 0)
         return -1;
@@ -130,7 +130,7 @@ int CDriverProcess::Stop()
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void CDriverProcess::Kill()
+void CTabletDriverProcess::Kill()
 {
     if (mPid <= 0)
         return;
@@ -160,7 +160,7 @@ int RunTabletctl(const std::vector<std::string>& args, std::string& out, std::st
     int outPipe[2], errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
         return -1;
-    const pid_t pid = Spawn(CDriverProcess::CtlPath(), args, outPipe[1], errPipe[1]);
+    const pid_t pid = Spawn(CTabletDriverProcess::CtlPath(), args, outPipe[1], errPipe[1]);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
     // Both pipes are small enough for one of them not to fill while the other is read.

@@ -8,13 +8,13 @@
 /// Starts tabletdriverd with the given arguments and waits until it serves (it logs its start
 /// line once the port is bound). Stop ends it with SIGTERM (it saves on the way out), Kill with
 /// SIGKILL. Everything it logged can be read afterwards.
-class CDriverProcess
+class CTabletDriverProcess
 {
 public:
-    CDriverProcess() = default;
-    ~CDriverProcess();
-    CDriverProcess(const CDriverProcess&) = delete;
-    CDriverProcess& operator=(const CDriverProcess&) = delete;
+    CTabletDriverProcess() = default;
+    ~CTabletDriverProcess();
+    CTabletDriverProcess(const CTabletDriverProcess&) = delete;
+    CTabletDriverProcess& operator=(const CTabletDriverProcess&) = delete;
 
     /// False if it did not start; Log then says why.
     bool Start(const std::string& portDir, const std::string& prefs,
