@@ -1,0 +1,152 @@
+// Pop-up menus: entries that follow the driver's count, and the menu's own items.
+#include "model/CPopupRoot.h"
+
+#include "model/CPopupItem.h"
+#include "model/SItemSpec.h"
+#include "values/CDriverData.h"
+
+#include <new>
+
+namespace
+{
+constexpr EParameterIdentifier kEntryCountParameter = 146;
+constexpr EParameterIdentifier kAppendEntryParameter = 159;
+constexpr EParameterIdentifier kRestoreDefaultParameter = 198;
+
+const SItemSpec kMenuItems[] = {
+    {kItemPopupText, 231, kTypeFlatString, kBehaviourLive},
+    {kItemPopupValue, 230, kTypeShort, kBehaviourLive},
+};
+} // namespace
+
+CPopupRoot::CPopupRoot()
+{
+    mEntries.reserve(1);
+}
+
+CPopupRoot::~CPopupRoot()
+{
+    DisposeEntries();
+}
+
+void CPopupRoot::DisposeEntries()
+{
+    while (!mEntries.empty())
+        mEntries.pop_back();
+}
+
+OSErr16 CPopupRoot::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
+{
+    out = GetDriverDataItemFromMap(item);
+    if (out != nullptr)
+        return kNoErr;
+    const SItemSpec* spec = SItemSpec::Find(kMenuItems, item);
+    if (spec == nullptr)
+        return kErrBadRequest;
+    if (const OSErr16 err = spec->Build(Key(), out); err != kNoErr)
+        return err;
+    EnterDriverDataItem(item, std::unique_ptr<CDriverData>(out));
+    return kNoErr;
+}
+
+OSErr16 CPopupRoot::ReadEntryCount(std::uint16_t& count)
+{
+    CDataKey countKey(Key());
+    countKey.AddKey(kEntryCountParameter, 0);
+    count = 0;
+    const OSErr16 err = countKey.Execute(kCmdGet, sizeof count, &count);
+    if (err != kNoErr)
+        count = 0;
+    return err;
+}
+
+CDataGrouping* CPopupRoot::GetSubordinate(std::uint32_t index, ESubordinateContainer container)
+{
+    if (container != kSubPrimary)
+        return nullptr;
+    std::uint16_t count = 0;
+    // Without a count from the driver nothing is known: in particular an index that looks one
+    // past the end must not append an entry.
+    if (ReadEntryCount(count) != kNoErr)
+        return nullptr;
+    if (index == kUpdateOnly && count == 0)
+        return nullptr;
+    std::uint32_t known = count;
+    if (index == known)
+    {
+        CDataKey appendKey(Key());
+        appendKey.AddKey(kAppendEntryParameter, 0);
+        if (appendKey.Execute(kCmdCreate, 0, nullptr) != kNoErr)
+            return nullptr;
+        ++known;
+    }
+    for (std::uint32_t position = static_cast<std::uint32_t>(mEntries.size()); position < known;
+         ++position)
+    {
+        std::unique_ptr<CPopupItem> entry(new (std::nothrow) CPopupItem);
+        if (!entry)
+            return nullptr;
+        if (entry->Init(Key(), static_cast<std::int32_t>(position)) != kNoErr)
+            return nullptr;
+        mEntries.push_back(std::move(entry));
+    }
+    if (index == kUpdateOnly || index >= known)
+        return nullptr;
+    return mEntries[index].get();
+}
+
+std::uint32_t CPopupRoot::GetNumberSubordinate(ESubordinateContainer container)
+{
+    if (container != kSubPrimary)
+        return 0;
+    GetSubordinate(kUpdateOnly, kSubPrimary);
+    // Empty entries at the end are not part of the menu: they go here, and an entry that reads
+    // empty is deleted in the driver as it is destroyed.
+    while (!mEntries.empty() && !mEntries.back()->IsValid())
+        mEntries.pop_back();
+    return static_cast<std::uint16_t>(mEntries.size());
+}
+
+OSErr16 CPopupRoot::PopupContainerApplyReset(bool apply)
+{
+    for (const SItemSpec& spec : kMenuItems)
+    {
+        if (apply)
+            ApplyDriverDataItem(spec.item);
+        else
+            ResetDriverDataItem(spec.item);
+    }
+    return kNoErr;
+}
+
+OSErr16 CPopupRoot::Apply()
+{
+    PopupContainerApplyReset(true);
+    for (auto& entry : mEntries)
+        entry->Apply();
+    return kNoErr;
+}
+
+OSErr16 CPopupRoot::Reset()
+{
+    PopupContainerApplyReset(false);
+    CDataKey restoreKey(Key());
+    restoreKey.AddKey(kRestoreDefaultParameter, 0);
+    return restoreKey.Execute(kCmdSet, 0, nullptr);
+}
+
+OSErr16 CPopupRoot::MakeListG3Safe()
+{
+    // An entry never asked for must be seen too, at every depth.
+    GetSubordinate(kUpdateOnly, kSubPrimary);
+    OSErr16 firstFailure = kNoErr;
+    for (std::size_t position = mEntries.size(); position-- > 0;)
+    {
+        bool changed = false;
+        const OSErr16 err = mEntries[position]->MakeItemG3Safe(changed);
+        if (err != kNoErr && firstFailure == kNoErr)
+            firstFailure = err;
+    }
+    GetNumberSubordinate(kSubPrimary);
+    return firstFailure;
+}
