@@ -1,0 +1,44 @@
+// An application with settings of its own.
+#include "model/CAppObject.h"
+
+#include "model/SItemSpec.h"
+#include "values/CDriverData.h"
+
+namespace
+{
+const SItemSpec kApplicationItems[] = {
+    {kItemAppIdentifier, 116, kTypeLong, kBehaviourLive},
+    {kItemAppName, 117, kTypeFlatString, kBehaviourLive},
+    {kItemAppLongName, 118, kTypeFlatString, kBehaviourLive},
+    {kItemAppParam119, 119, kTypeLong, kBehaviourLive},
+};
+} // namespace
+
+OSErr16 CAppObject::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
+{
+    out = GetDriverDataItemFromMap(item);
+    if (out != nullptr)
+        return kNoErr;
+    const SItemSpec* spec = SItemSpec::Find(kApplicationItems, item);
+    if (spec == nullptr)
+        return kErrBadRequest;
+    CDriverData* made = nullptr;
+    if (const OSErr16 err = spec->Build(Key(), made); err != kNoErr)
+        return err;
+    out = EnterDriverDataItem(item, std::unique_ptr<CDriverData>(made));
+    return kNoErr;
+}
+
+OSErr16 CAppObject::Apply()
+{
+    for (const SItemSpec& row : kApplicationItems)
+        ApplyDriverDataItem(row.item);
+    return kNoErr;
+}
+
+OSErr16 CAppObject::Reset()
+{
+    for (const SItemSpec& row : kApplicationItems)
+        ResetDriverDataItem(row.item);
+    return kNoErr;
+}
