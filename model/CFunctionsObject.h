@@ -44,7 +44,9 @@ public:
     OSErr16 DeleteAllSubordinates() override;
 
     /// Records identifier and makes the set's entries in the driver: a pop-up menu entry and a
-    /// controls entry, each given the identifier. Results of the driver are not checked: 0.
+    /// controls entry, each given the identifier. A failed creation is returned and nothing is
+    /// written to an index the driver did not answer; when the controls entry cannot be made,
+    /// the pop-up entry just made is deleted again.
     OSErr16 CreateSubordinatesUsingAppID(std::uint32_t identifier);
     /// Records identifier without asking the driver.
     void SetAppID(std::uint32_t identifier) { mAppID = identifier; }

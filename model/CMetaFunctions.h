@@ -24,8 +24,8 @@ public:
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// The set at index of the primary list, after bringing the list up to date; none beyond it.
     CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container) override;
-    /// For the primary list, brings it up to date and returns its length; 0 otherwise (and 0
-    /// after a failed update, so that no caller walks a list the driver did not confirm).
+    /// For the primary list, brings it up to date and returns its length (after a failed update,
+    /// the length of the list as it was); 0 for any other list.
     std::uint32_t GetNumberSubordinate(ESubordinateContainer container) override;
     /// Applies every set in order; always 0.
     OSErr16 Apply() override;
@@ -39,15 +39,18 @@ public:
     /// the list from the entries' application identifiers. A failed read leaves the list.
     OSErr16 UpdateFunctionsFromDriver();
     /// Makes a set for identifier and appends it; with create set its entries are also made in
-    /// the driver. 257 when it cannot be made, the failure of its Init.
+    /// the driver. 257 when it cannot be made; the failure of its Init or of making its entries,
+    /// and then nothing is appended.
     OSErr16 SetupFunctionUsingAppID(std::uint32_t identifier, bool create);
     /// The position of the first set whose application identifier (item 47) reads identifier;
     /// 0 when none does (position 0 also stands for no match).
     std::uint16_t FindSubordinateByID(std::uint32_t identifier);
     /// Selects (item 12) the set of identifier, or position 0.
     OSErr16 SetSelectedByID(std::uint32_t identifier);
-    /// Makes a set, in the driver too, for the application of that long name unless one exists;
-    /// the failure of finding the application or reading its identifier.
+    /// Makes a set, in the driver too, for the application of that long name unless one exists:
+    /// 1542 when the driver root knows no such application, 1536 when the application has no
+    /// identifier yet (0 is the set for all applications), the failure of reading it or of
+    /// making the set.
     OSErr16 CreateFunctionUsingAppLongName(const char* longName);
 
     /// Sets held now, without asking the driver.
