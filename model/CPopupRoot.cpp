@@ -64,10 +64,17 @@ CDataGrouping* CPopupRoot::GetSubordinate(std::uint32_t index, ESubordinateConta
 {
     if (container != kSubPrimary)
         return nullptr;
+    bool counted = false;
+    return EntryAt(index, counted);
+}
+
+CPopupItem* CPopupRoot::EntryAt(std::uint32_t index, bool& counted)
+{
     std::uint16_t count = 0;
     // Without a count from the driver nothing is known: in particular an index that looks one
     // past the end must not append an entry.
-    if (ReadEntryCount(count) != kNoErr)
+    counted = ReadEntryCount(count) == kNoErr;
+    if (!counted)
         return nullptr;
     if (index == kUpdateOnly && count == 0)
         return nullptr;
@@ -99,7 +106,10 @@ std::uint32_t CPopupRoot::GetNumberSubordinate(ESubordinateContainer container)
 {
     if (container != kSubPrimary)
         return 0;
-    GetSubordinate(kUpdateOnly, kSubPrimary);
+    bool counted = false;
+    EntryAt(kUpdateOnly, counted);
+    if (!counted)
+        return 0;
     // Empty entries at the end are not part of the menu: they go here, and an entry that reads
     // empty is deleted in the driver as it is destroyed.
     while (!mEntries.empty() && !mEntries.back()->IsValid())

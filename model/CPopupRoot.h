@@ -30,7 +30,8 @@ public:
     /// the count or a failure yields none.
     CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container) override;
     /// For container 0: brings the entries up to date, drops empty entries from the end and
-    /// returns how many are left; 0 for any other container.
+    /// returns how many are left; 0 for any other container, and 0 without touching the entries
+    /// when the driver's count cannot be read.
     std::uint32_t GetNumberSubordinate(ESubordinateContainer container) override;
     /// Applies the menu's own items, then every entry; always 0.
     OSErr16 Apply() override;
@@ -49,6 +50,9 @@ public:
     std::size_t HeldEntryCount() const { return mEntries.size(); }
 
 protected:
+    /// The entry at index after making the entries the driver counts (see GetSubordinate);
+    /// counted tells whether the driver's count could be read.
+    CPopupItem* EntryAt(std::uint32_t index, bool& counted);
     /// Reads the driver's entry count into count: the read's result (count 0 on failure).
     OSErr16 ReadEntryCount(std::uint16_t& count);
     /// Destroys the entries from the last to the first, so that an empty entry deleted in the

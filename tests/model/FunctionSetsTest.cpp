@@ -513,6 +513,30 @@ TEST_F(FunctionSetsDriverTest, AnApplicationThatGoesTakesItsSetAtTheNextCount)
     EXPECT_EQ(sets->FindSubordinateByID(kKrita), 0);
 }
 
+TEST_F(FunctionSetsDriverTest, ApplyAndResetReachTheChildrenMadeSoFar)
+{
+    auto sets = Make<CMetaFunctions>(TabletKey());
+    ASSERT_EQ(sets->GetNumberSubordinate(kSubPrimary), 2u);
+    auto* popup = static_cast<CPopupRoot*>(Set(*sets, 1)->GetSubordinate(1, kSubPrimary));
+    ASSERT_NE(popup, nullptr);
+    CDataGrouping* entry = popup->GetSubordinate(0, kSubPrimary);
+    ASSERT_NE(entry, nullptr);
+    CDriverData* kind = nullptr;
+    ASSERT_EQ(entry->GetDriverDataItem(kItemPopupKind, kind), kNoErr);
+    const std::uint32_t application = 5;
+    ASSERT_EQ(kind->ChangeValue(&application), kNoErr);
+    EXPECT_EQ(Get("tablet:0/popup:1267@kind/entry:0/41"), "0");
+    EXPECT_EQ(sets->Apply(), kNoErr);
+    EXPECT_EQ(Get("tablet:0/popup:1267@kind/entry:0/41"), "5");
+
+    // Reset restores the menus made so far: Krita's, not the one for all applications.
+    std::string out;
+    ASSERT_EQ(Ctl({"set", "tablet:0/popup:0@kind/112:0", "4"}, out), 0) << out;
+    EXPECT_EQ(sets->Reset(), kNoErr);
+    EXPECT_EQ(Get("tablet:0/popup:1267@kind/entry:0/41"), "0");
+    EXPECT_EQ(Get("tablet:0/popup:0@kind/entry:4/189"), "Copy");
+}
+
 TEST_F(FunctionSetsDriverTest, ATabletWithABatteryServesItsItems)
 {
     mpDriver.reset();

@@ -123,11 +123,25 @@ TEST_F(PopupMenuWireTest, OnlyContainerZeroHasEntries)
 TEST_F(PopupMenuWireTest, AFailedCountReadMakesNoEntryAndAppendsNothing)
 {
     auto menu = MakeMenu();
-    mDriver.ScriptResult(CDataKey(MenuKey()).AddKey(146, 0), kCmdGet, kErrGeneric);
+    const CDataKey count = CDataKey(MenuKey()).AddKey(146, 0);
+    mDriver.ScriptResult(count, kCmdGet, kErrGeneric);
     // Index 0 looks one past an empty list: without a count nothing may be appended.
     EXPECT_EQ(menu->GetSubordinate(0, kSubPrimary), nullptr);
     EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 0u);
     EXPECT_TRUE(mDriver.Requests(kCmdCreate).empty());
+
+    // Entries held stay held, unread, while the count cannot be had.
+    mDriver.ScriptResult(count, kCmdGet, kNoErr);
+    SetCount(MenuKey(), 2);
+    ASSERT_EQ(menu->GetNumberSubordinate(kSubPrimary), 2u);
+    mDriver.ScriptResult(count, kCmdGet, kErrGeneric);
+    mDriver.ClearRequests();
+    EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 0u);
+    EXPECT_EQ(menu->GetSubordinate(1, kSubPrimary), nullptr);
+    EXPECT_EQ(mDriver.Requests().size(), 2u) << "the two count reads only";
+    EXPECT_EQ(menu->HeldEntryCount(), 2u);
+    mDriver.ScriptResult(count, kCmdGet, kNoErr);
+    EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 2u);
 }
 
 TEST_F(PopupMenuWireTest, AFailedAppendYieldsNoEntry)
