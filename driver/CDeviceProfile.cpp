@@ -230,6 +230,7 @@ public:
         Bool(value, "eraser", tool.eraser, where);
         Bool(value, "wheel", tool.wheel, where);
         Bool(value, "roller", tool.roller, where);
+        Bool(value, "known", tool.known, where);
         if (CDeviceProfile::IsPuckType(tool.type))
             tool.eraser = false;
         Buttons(value, tool.buttonFunctions, where);

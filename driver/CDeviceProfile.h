@@ -47,6 +47,8 @@ struct SToolProfile
     bool eraser = true;
     bool wheel = false;
     bool roller = false;
+    /// false: the driver has no record of the tool until it first comes into proximity.
+    bool known = true;
     std::map<std::uint16_t, SButtonProfile> buttonFunctions; ///< by button index
 };
 

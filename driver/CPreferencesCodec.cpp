@@ -400,10 +400,19 @@ bool CPreferencesCodec::Decode(const std::string& text, CSettingsStore& store, s
                 auto same = [&](const auto& r)
                 { return r->toolType == type && r->serial == serial && r->appId == app; };
                 SSettingsNode* target = nullptr;
+                auto tool = std::find_if(profile.tools.begin(), profile.tools.end(),
+                                         [&](const SToolProfile& t)
+                                         { return t.type == type && t.serial == serial; });
                 if (app == 0)
                 {
                     auto it = std::find_if(tablet->entries.begin(), tablet->entries.end(), same);
                     target = it != tablet->entries.end() ? it->get() : nullptr;
+                    // A tool the driver met after it started stays known.
+                    if (target == nullptr && tool != profile.tools.end())
+                    {
+                        tablet->entries.push_back(builder.BuildRecord(profile, *tool, 0));
+                        target = tablet->entries.back().get();
+                    }
                 }
                 else
                 {
@@ -411,14 +420,8 @@ bool CPreferencesCodec::Decode(const std::string& text, CSettingsStore& store, s
                     std::unique_ptr<SSettingsNode> record;
                     if (known != fromProfile.end())
                         record = std::move(*known), fromProfile.erase(known);
-                    else
-                    {
-                        auto tool = std::find_if(profile.tools.begin(), profile.tools.end(),
-                                                 [&](const SToolProfile& t)
-                                                 { return t.type == type && t.serial == serial; });
-                        if (tool != profile.tools.end())
-                            record = builder.BuildRecord(profile, *tool, app);
-                    }
+                    else if (tool != profile.tools.end())
+                        record = builder.BuildRecord(profile, *tool, app);
                     if (record)
                     {
                         record->toolNumber = number;

@@ -85,6 +85,7 @@ enum : std::uint32_t
     kFieldToolType = 13,
     kFieldSwitches = 18,
     kFieldSequence = 19,
+    kFieldTool = 20,   ///< written by tabletctl: brings the profile's tool of that number in
     kFieldScript = 31, ///< written by tabletctl: 1 plays the script again, 0 holds the tool
 };
 constexpr std::size_t kWholeReadingFields = 13;
@@ -1014,10 +1015,20 @@ SSettingsNode* CSettingsStore::RecordOfTool(SSettingsNode& tablet, int toolIndex
             return &record;
         }
     }
-    // A tool whose record was deleted is known again as soon as it is used.
+    // A tool met for the first time, or whose record was deleted, is known as soon as it is
+    // used, with a mapping of its own.
     if (tablet.entries.size() >= 0xFFFF)
         return nullptr;
-    tablet.entries.push_back(CTreeBuilder(mProfile).BuildRecord(profile, tool, 0));
+    const CTreeBuilder builder(mProfile);
+    tablet.entries.push_back(builder.BuildRecord(profile, tool, 0));
+    if (SSettingsNode* mappings = tablet.FindChild(kParamMapping, 0, kAddrByIndex))
+        if (std::none_of(mappings->entries.begin(), mappings->entries.end(),
+                         [&](const auto& set) {
+                             return set->appId == 0 && set->serial == tool.serial &&
+                                    set->toolNumber == tool.toolNumber;
+                         }))
+            mappings->entries.push_back(
+                builder.BuildMappingSet(profile, 0, tool.serial, tool.toolNumber));
     MarkChanged();
     if (index != nullptr)
         *index = static_cast<std::uint16_t>(tablet.entries.size() - 1);
@@ -1193,6 +1204,13 @@ OSErr16 CSettingsStore::ExecuteReading(std::uint32_t command, STarget& target,
         held.proximity = number != 0;
         if (held.proximity && held.tool < 0 && !profile.tools.empty())
             held.tool = 0;
+        break;
+    case kFieldTool:
+        // Brings a tool of the profile into proximity, whether or not the driver has met it.
+        if (number < 0 || static_cast<std::size_t>(number) >= profile.tools.size())
+            return kErrNotFound;
+        held.tool = number;
+        held.proximity = true;
         break;
     case kFieldRecord:
     {

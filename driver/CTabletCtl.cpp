@@ -41,8 +41,8 @@ const char* const kUsage =
     "  delete PATH            remove an object\n"
     "  tree                   the tablets, tools and applications the driver holds\n"
     "  save                   make the driver write its preferences\n"
-    "  tool TABLET in RECORD | out | move X Y [PRESSURE] | switches MASK | tilt X Y\n"
-    "              | script | show\n"
+    "  tool TABLET in RECORD | take TOOL | out | move X Y [PRESSURE] | switches MASK\n"
+    "              | tilt X Y | script | show\n"
     "PATH: segments separated by '/', each PARAMETER[:SELECTOR][@index|kind|id|m5];\n"
     "names: tablet record part popup entry controls area mapping apps app system battery\n"
     "e.g.  tabletctl get tablet:0/29            the first tablet's name\n"
@@ -340,6 +340,8 @@ int CTabletCtl::Tool(const std::vector<std::string>& args)
     std::int64_t a = 0, b = 0, c = 0;
     if (action == "in" && args.size() == 3 && number(args[2], a))
         writes = {{2, a}};
+    else if (action == "take" && args.size() == 3 && number(args[2], a))
+        writes = {{20, a}}; // the profile's tool number, met before or not
     else if (action == "out" && args.size() == 2)
         writes = {{1, 0}};
     else if (action == "move" && (args.size() == 4 || args.size() == 5) && number(args[2], a) &&

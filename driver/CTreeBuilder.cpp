@@ -301,7 +301,8 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildTablet(const STabletProfile& t
     node->SetProfile(208, 0, UV::Integer(tablet.screenTablet ? 100 : 0, 2));
 
     for (const SToolProfile& tool : tablet.tools)
-        node->entries.push_back(BuildRecord(tablet, tool, 0));
+        if (tool.known)
+            node->entries.push_back(BuildRecord(tablet, tool, 0));
     node->popupMenus.push_back(BuildPopupMenu(tablet, 0));
     node->controlsSets.push_back(BuildControlsSet(tablet, 0));
 
@@ -319,7 +320,8 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildTablet(const STabletProfile& t
     auto mappings = Node(ENodeKind::kMappingContainer);
     mappings->SetProfile(92, 0, SizeRecord(tablet));
     for (const SToolProfile& tool : tablet.tools)
-        mappings->entries.push_back(BuildMappingSet(tablet, 0, tool.serial, tool.toolNumber));
+        if (tool.known)
+            mappings->entries.push_back(BuildMappingSet(tablet, 0, tool.serial, tool.toolNumber));
     mappings->entries.push_back(BuildMappingSet(tablet, 0, kSurfaceSerial, kSurfaceToolNumber));
     SSettingsNode& mappingNode = node->AddChild(std::move(mappings), 12, 0, kAddrByIndex);
 
@@ -348,6 +350,8 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildTablet(const STabletProfile& t
         for (int toolIndex : settings.tools)
         {
             const SToolProfile& tool = tablet.tools[static_cast<std::size_t>(toolIndex)];
+            if (!tool.known)
+                continue; // no settings for a tool the driver has not met
             auto record = BuildRecord(tablet, tool, app->id);
             for (const auto& [button, profile] : settings.buttonFunctions)
                 if (SSettingsNode* part = record->FindChild(11, button, kAddrByIndex))
