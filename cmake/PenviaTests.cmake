@@ -7,10 +7,9 @@ function(penvia_add_test name)
   # PENVIA_BINARY_DIR; the source tree is also in the environment variable of that name.
   target_compile_definitions(${name} PRIVATE
     PENVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PENVIA_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Tests that start the real driver find its programs through these macros.
+  # Tests that start the real driver find its programs through the macros TABLETDRIVERD_PATH
+  # and TABLETCTL_PATH, which penvia_test_support passes on; the programs are built first.
   if(TARGET tabletdriverd AND TARGET tabletctl)
-    target_compile_definitions(${name} PRIVATE
-      TABLETDRIVERD_PATH="$<TARGET_FILE:tabletdriverd>" TABLETCTL_PATH="$<TARGET_FILE:tabletctl>")
     add_dependencies(${name} tabletdriverd tabletctl)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

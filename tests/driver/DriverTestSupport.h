@@ -2,7 +2,8 @@
 #pragma once
 
 #include "link/CDataKey.h"
-#include "tests/driver/CTabletDriverProcess.h"
+#include "tests/support/CTabletDriverProcess.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/StDriverTestEnvironment.h"
 
 #include <cstring>

@@ -1,8 +1,10 @@
 // The real driver process, started for a test on a private port directory.
 #pragma once
 
+#include "tests/support/CTabletDriverProcess.h"
+#include "tests/support/CTempFolder.h"
+
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 /// Runs tabletdriverd as a child process serving portDirectory, with its preferences in a file
@@ -14,14 +16,12 @@ public:
     /// driverPath: the tabletdriverd program; extra: further arguments, such as --profile.
     CDriverProcess(const std::string& driverPath, const std::string& portDirectory,
                    const std::vector<std::string>& extra = {});
-    ~CDriverProcess();
-    CDriverProcess(const CDriverProcess&) = delete;
-    CDriverProcess& operator=(const CDriverProcess&) = delete;
 
     bool IsServing() const { return mServing; }
     /// What the driver wrote before it served or failed to.
     const std::string& StartLog() const { return mStartLog; }
     const std::string& PreferencesPath() const { return mPrefsPath; }
+    CTabletDriverProcess& Process() { return mProcess; }
 
     /// Runs the tabletctl program at ctlPath with args against the driver's port directory.
     /// Returns its exit status; out receives its standard output with the final newline removed.
@@ -29,11 +29,10 @@ public:
                 std::string& out) const;
 
 private:
-    pid_t mPid = -1;
-    int mLogFd = -1;
-    bool mServing = false;
-    std::string mPortDirectory;
-    std::string mPrefsFolder;
+    CTempFolder mPrefsFolder;
     std::string mPrefsPath;
+    std::string mPortDirectory;
+    CTabletDriverProcess mProcess;
+    bool mServing = false;
     std::string mStartLog;
 };

@@ -1,5 +1,5 @@
 // Test helper: the real tabletdriverd as a child process on a private port directory.
-#include "tests/driver/CTabletDriverProcess.h"
+#include "tests/support/CTabletDriverProcess.h"
 
 #include <cerrno>
 #include <csignal>
@@ -62,7 +62,7 @@ CTabletDriverProcess::~CTabletDriverProcess()
 }
 
 bool CTabletDriverProcess::Start(const std::string& portDir, const std::string& prefs,
-                                 const std::vector<std::string>& extra)
+                                 const std::vector<std::string>& extra, const std::string& program)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
@@ -70,7 +70,7 @@ bool CTabletDriverProcess::Start(const std::string& portDir, const std::string& 
     std::vector<std::string> args = {"--port-dir", portDir, "--prefs", prefs};
     args.insert(args.end(), extra.begin(), extra.end());
     mLog.clear();
-    mPid = Spawn(DriverPath(), args, -1, pipe[1]);
+    mPid = Spawn(program, args, -1, pipe[1]);
     ::close(pipe[1]);
     mLogFd = pipe[0];
     // The start line is written once the port is bound; a blocking read waits for it.
@@ -141,26 +141,13 @@ void CTabletDriverProcess::Kill()
     ReadLog(true);
 }
 
-CTempFolder::CTempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tabletdriver-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    mPath = pattern;
-}
-
-CTempFolder::~CTempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(mPath, ignored);
-}
-
-int RunTabletctl(const std::vector<std::string>& args, std::string& out, std::string* err)
+int RunProgram(const std::string& program, const std::vector<std::string>& args, std::string& out,
+               std::string* err)
 {
     int outPipe[2], errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
         return -1;
-    const pid_t pid = Spawn(CTabletDriverProcess::CtlPath(), args, outPipe[1], errPipe[1]);
+    const pid_t pid = Spawn(program, args, outPipe[1], errPipe[1]);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
     // Both pipes are small enough for one of them not to fill while the other is read.
@@ -171,6 +158,7 @@ int RunTabletctl(const std::vector<std::string>& args, std::string& out, std::st
     if (err != nullptr)
         *err = errors;
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

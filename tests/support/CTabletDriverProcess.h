@@ -18,7 +18,8 @@ public:
 
     /// False if it did not start; Log then says why.
     bool Start(const std::string& portDir, const std::string& prefs,
-               const std::vector<std::string>& extra = {});
+               const std::vector<std::string>& extra = {},
+               const std::string& program = DriverPath());
     /// SIGTERM and wait; returns the exit status.
     int Stop();
     void Kill();
@@ -37,19 +38,14 @@ private:
     std::string mLog;
 };
 
-/// A fresh temporary folder, removed with its contents at the end.
-class CTempFolder
+/// Runs program with arguments; hands out its standard output (and standard error, if err is
+/// given) and its exit status, or -1 if it could not be run or did not exit.
+int RunProgram(const std::string& program, const std::vector<std::string>& args, std::string& out,
+               std::string* err = nullptr);
+
+/// RunProgram for tabletctl.
+inline int RunTabletctl(const std::vector<std::string>& args, std::string& out,
+                        std::string* err = nullptr)
 {
-public:
-    CTempFolder();
-    ~CTempFolder();
-    const std::string& Path() const { return mPath; }
-    std::string File(const std::string& name) const { return mPath + "/" + name; }
-
-private:
-    std::string mPath;
-};
-
-/// Runs tabletctl with arguments; hands out its standard output and exit status.
-int RunTabletctl(const std::vector<std::string>& args, std::string& out,
-                 std::string* err = nullptr);
+    return RunProgram(CTabletDriverProcess::CtlPath(), args, out, err);
+}
