@@ -1,5 +1,6 @@
 // Round trips through the driver link beside bare request/reply packets on the same kind of
 // socket. Both servers run in child processes; the ratio is what the link costs.
+#include "bench/BenchSupport.h"
 #include "link/CDataKey.h"
 #include "link/CDriverInterface.h"
 #include "link/CMacOSXDriverInterface.h"
@@ -153,40 +154,26 @@ void BM_BareRoundTrip(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_BareRoundTrip)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LinkExecuteGet)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareRoundTrip)
+    ->MinTime(0.5)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LinkExecuteGet)
+    ->MinTime(0.5)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
-/// Prints the ratio of the medians after the run.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-                (run.run_name.function_name == "BM_LinkExecuteGet" ? mLink : mBare) =
-                    run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (mLink > 0 && mBare > 0)
-            std::printf("link/bare time per round trip (median): %.3f (aim: at most 1.3)\n",
-                        mLink / mBare);
-    }
-
-private:
-    double mLink = 0;
-    double mBare = 0;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> storage;
+    InitializeInterleaved(argc, argv, storage);
     StartServers();
-    CRatioReporter reporter;
+    CRatioReporter reporter("BM_LinkExecuteGet", "BM_BareRoundTrip",
+                            "link / bare time per round trip", 1.3);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     StopServers();
     benchmark::Shutdown();

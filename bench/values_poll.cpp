@@ -1,10 +1,9 @@
 // Polling live settings (CheckForUpdate) beside bare link round trips on the same paths and the
-// same driver: the ratio is what the items add to the link. The driver is tabletdriverd when the
-// build has it, else the recording stand-in driver of the tests.
+// same driver, tabletdriverd: the ratio is what the items add to the link.
+#include "bench/BenchSupport.h"
 #include "link/CDataKey.h"
 #include "link/CDriverInterface.h"
 #include "tests/support/CDriverProcess.h"
-#include "tests/support/CRecordingDriver.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDriverData.h"
 
@@ -108,50 +107,13 @@ BENCHMARK(BM_PollLiveItems)
     ->Repetitions(12)
     ->ReportAggregatesOnly(true);
 
-/// Prints the ratios of the medians after the run: wall time, and the pane's own CPU time.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-            {
-                const bool poll = run.run_name.function_name == "BM_PollLiveItems";
-                (poll ? mPoll : mBare) = run.GetAdjustedRealTime();
-                (poll ? mPollCpu : mBareCpu) = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (mPoll > 0 && mBare > 0 && mPollCpu > 0 && mBareCpu > 0)
-            std::printf("poll of %d live items / %d bare round trips (median): %.3f wall time, "
-                        "%.3f CPU time of the pane (aim: at most 1.2)\n",
-                        kItems, kItems, mPoll / mBare, mPollCpu / mBareCpu);
-    }
-
-private:
-    double mPoll = 0;
-    double mBare = 0;
-    double mPollCpu = 0;
-    double mBareCpu = 0;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The machine is shared: interleave the repetitions of both so that load changes fall on
-    // both alike.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
+    std::vector<char*> storage;
+    InitializeInterleaved(argc, argv, storage);
     StDriverTestEnvironment environment;
-#ifdef TABLETDRIVERD_PATH
     CDriverProcess driver(TABLETDRIVERD_PATH, environment.PortDirectory());
     if (!driver.IsServing())
     {
@@ -159,19 +121,8 @@ int main(int argc, char** argv)
                      driver.StartLog().c_str());
         return 1;
     }
-    std::printf("driver: tabletdriverd\n");
-#else
-    CRecordingDriver driver(environment.PortDirectory());
-    if (!driver.IsServing())
-    {
-        std::fprintf(stderr, "values_poll: cannot serve the driver port: %s\n",
-                     driver.Error().c_str());
-        return 1;
-    }
-    driver.SetRecording(false);
-    std::printf("driver: the recording stand-in (no tabletdriverd in this build)\n");
-#endif
-    CRatioReporter reporter;
+    CRatioReporter reporter("BM_PollLiveItems", "BM_BareRoundTrips",
+                            "poll of 100 live items / 100 bare round trips", 1.2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     CDriverInterface::DisposeInstance();
     benchmark::Shutdown();
