@@ -70,7 +70,7 @@ int CAtomicRewriter::Stage(const std::string& path, const char* bytes, std::size
     if (::fchmod(fd, original.st_mode & 07777) != 0)
         return Abandon(fd, temporary, errno);
 
-    mStaged.push_back(SStaged{fd, made.st_dev, std::move(temporary), path});
+    mStaged.push_back(SStaged{fd, std::move(temporary), path});
     if (mStaged.size() >= kBatchSize)
         Commit();
     return 0;
@@ -78,30 +78,17 @@ int CAtomicRewriter::Stage(const std::string& path, const char* bytes, std::size
 
 void CAtomicRewriter::Commit()
 {
-    // One syncfs per device writes back and commits every staged file on it; where it
-    // fails, each file of that device is flushed on its own instead.
-    std::vector<dev_t> synced;
-    std::vector<dev_t> failed;
+    // Write-back of every staged file starts at once, then each is flushed in turn: the disk
+    // sees the whole batch together, so each fsync mostly finds its data already written, and
+    // only this tool's files are flushed (a whole-file-system sync would also wait for every
+    // other program's unsaved data).
     for (const SStaged& staged : mStaged)
-    {
-        bool seen = false;
-        for (dev_t device : synced)
-            seen = seen || device == staged.device;
-        for (dev_t device : failed)
-            seen = seen || device == staged.device;
-        if (seen)
-            continue;
-        (::syncfs(staged.fd) == 0 ? synced : failed).push_back(staged.device);
-    }
+        ::sync_file_range(staged.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 
     for (SStaged& staged : mStaged)
     {
-        bool deviceFailed = false;
-        for (dev_t device : failed)
-            deviceFailed = deviceFailed || device == staged.device;
-
         int error = 0;
-        if (deviceFailed && ::fsync(staged.fd) != 0)
+        if (::fsync(staged.fd) != 0)
             error = Abandon(staged.fd, staged.temporary, errno);
         else if (::close(staged.fd) != 0)
             error = Abandon(-1, staged.temporary, errno);

@@ -10,8 +10,8 @@ struct stat;
 
 /// Replaces files' contents so that, at every moment, each file holds either its old content
 /// or the whole new content, even if the process is killed or the disk fills. New contents
-/// are staged in temporary files beside the originals; a commit flushes them to disk, one
-/// file-system flush per device for the whole batch, and only then renames each over its
+/// are staged in temporary files beside the originals; a commit starts the write-back of the
+/// whole batch at once, flushes each file to disk, and only then renames it over its
 /// original. A killed run can leave hidden temporary files behind, never a damaged original.
 class CAtomicRewriter
 {
@@ -43,7 +43,6 @@ private:
     struct SStaged
     {
         int fd;
-        dev_t device;
         std::string temporary;
         std::string path;
     };
