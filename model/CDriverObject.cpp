@@ -463,15 +463,11 @@ OSErr16 CDriverObject::FixupApplication(std::uint32_t& index)
         return UpdateAppContainerFromDriver();
     }
 
-    // The new entry goes; index names the entry kept, as it stands once the new one is gone.
+    // The new entry goes; index names the entry kept. A duplicate is always found before the
+    // new entry, so its position stays the same once the new one is gone.
     const std::uint32_t addedPosition = index;
-    std::uint32_t kept = kNoApplication;
-    if (duplicate != nullptr)
-    {
-        kept = GetIndexOfAppObject(duplicate);
-        if (kept > addedPosition)
-            --kept;
-    }
+    const std::uint32_t kept =
+        duplicate != nullptr ? GetIndexOfAppObject(duplicate) : kNoApplication;
     CDataKey key = ApplicationsKey();
     key.AddKey(kParamAddApplication, addedPosition);
     if (const OSErr16 err = key.Execute(kCmdDelete, 0, nullptr); err != kNoErr)
