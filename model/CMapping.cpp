@@ -105,6 +105,20 @@ template <typename T> std::unique_ptr<T> Make()
 {
     return std::unique_ptr<T>(new (std::nothrow) T);
 }
+
+/// Makes a derived value T over its components; out receives it only when it is made and
+/// initialised.
+template <typename T, typename... TComponents>
+OSErr16 MakeDerived(CDriverData*& out, TComponents*... components)
+{
+    auto made = Make<T>();
+    if (!made)
+        return kErrNoMemory;
+    if (const OSErr16 err = made->Init(components...); err != kNoErr)
+        return err;
+    out = made.release();
+    return kNoErr;
+}
 } // namespace
 
 CMapping::CMapping(std::uint32_t applicationId, std::uint32_t serialId, std::uint16_t toolNumber)
@@ -253,49 +267,25 @@ OSErr16 CMapping::BuildDerivedItem(EDriverDataItem item, CDriverData*& out)
         if ((err = get(screen ? kItemScreenPortionPoint : kItemTabletPortionPoint, c[0])) ||
             (err = get(screen ? kItemScreenPortionExtent : kItemTabletPortionExtent, c[1])))
             return err;
-        auto rect = Make<CMappingRectData>();
-        if (!rect)
-            return kErrNoMemory;
-        if ((err = rect->Init(c[0], c[1])) != kNoErr)
-            return err;
-        out = rect.release();
-        return kNoErr;
+        return MakeDerived<CMappingRectData>(out, c[0], c[1]);
     }
     case kItemScreenArea:
     {
         if ((err = get(kItemScreenAreaKind, c[0])) || (err = get(kItemScreenMonitor, c[1])))
             return err;
-        auto area = Make<CMappingDisplayAreaData>();
-        if (!area)
-            return kErrNoMemory;
-        if ((err = area->Init(c[0], c[1])) != kNoErr)
-            return err;
-        out = area.release();
-        return kNoErr;
+        return MakeDerived<CMappingDisplayAreaData>(out, c[0], c[1]);
     }
     case kItemTabletArea:
     {
         if ((err = get(kItemTabletAreaKind, c[0])) || (err = get(kItemTabletAreaLayout, c[1])))
             return err;
-        auto area = Make<CMappingTabletAreaData>();
-        if (!area)
-            return kErrNoMemory;
-        if ((err = area->Init(c[0], c[1])) != kNoErr)
-            return err;
-        out = area.release();
-        return kNoErr;
+        return MakeDerived<CMappingTabletAreaData>(out, c[0], c[1]);
     }
     case kItemProportions:
     {
         if ((err = get(kItemProportionsCode, c[0])))
             return err;
-        auto proportions = Make<CMappingProportionOnOff>();
-        if (!proportions)
-            return kErrNoMemory;
-        if ((err = proportions->Init(c[0])) != kNoErr)
-            return err;
-        out = proportions.release();
-        return kNoErr;
+        return MakeDerived<CMappingProportionOnOff>(out, c[0]);
     }
     case kItemMappingPicture:
     {
@@ -304,13 +294,7 @@ OSErr16 CMapping::BuildDerivedItem(EDriverDataItem item, CDriverData*& out)
             (err = get(kItemTabletPictureRect0, c[2])) ||
             (err = get(kItemTabletPictureRect1, c[3])) || (err = get(kItemTabletArea, c[4])))
             return err;
-        auto picture = Make<CMappingThumbData>();
-        if (!picture)
-            return kErrNoMemory;
-        if ((err = picture->Init(c[0], c[1], c[2], c[3], c[4])) != kNoErr)
-            return err;
-        out = picture.release();
-        return kNoErr;
+        return MakeDerived<CMappingThumbData>(out, c[0], c[1], c[2], c[3], c[4]);
     }
     default:
         return kNoErr;
