@@ -1,10 +1,9 @@
 // Polling live settings (CheckForUpdate) beside bare link round trips on the same paths and the
 // same driver, tabletdriverd: the ratio is what the items add to the link.
 #include "bench/BenchSupport.h"
+#include "bench/CBenchDriver.h"
 #include "link/CDataKey.h"
 #include "link/CDriverInterface.h"
-#include "tests/support/CDriverProcess.h"
-#include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDriverData.h"
 
 #include <benchmark/benchmark.h>
@@ -113,14 +112,7 @@ int main(int argc, char** argv)
 {
     std::vector<char*> storage;
     InitializeInterleaved(argc, argv, storage);
-    StDriverTestEnvironment environment;
-    CDriverProcess driver(TABLETDRIVERD_PATH, environment.PortDirectory());
-    if (!driver.IsServing())
-    {
-        std::fprintf(stderr, "values_poll: tabletdriverd did not start: %s\n",
-                     driver.StartLog().c_str());
-        return 1;
-    }
+    CBenchDriver driver("values_poll");
     CRatioReporter reporter("BM_PollLiveItems", "BM_BareRoundTrips",
                             "poll of 100 live items / 100 bare round trips", 1.2);
     benchmark::RunSpecifiedBenchmarks(&reporter);

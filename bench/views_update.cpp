@@ -1,12 +1,11 @@
 // One update event through a tree of 200 linked item views over tabletdriverd, beside 200 bare
 // round trips on the same paths, and the allocations one steady-state update pass makes.
 #include "bench/BenchSupport.h"
+#include "bench/CBenchDriver.h"
 #include "link/CDriverInterface.h"
 #include "link/CMacOSXDriverInterface.h"
 #include "link/CObjectFactory.h"
-#include "tests/support/CDriverProcess.h"
 #include "tests/support/CTestGrouping.h"
-#include "tests/support/StDriverTestEnvironment.h"
 #include "views/CEventTranslator.h"
 #include "views/CItemView.h"
 #include "views/CSuperView.h"
@@ -160,14 +159,7 @@ int main(int argc, char** argv)
 {
     std::vector<char*> storage;
     InitializeInterleaved(argc, argv, storage);
-    StDriverTestEnvironment environment;
-    CDriverProcess driver(TABLETDRIVERD_PATH, environment.PortDirectory());
-    if (!driver.IsServing())
-    {
-        std::fprintf(stderr, "views_update: tabletdriverd did not start: %s\n",
-                     driver.StartLog().c_str());
-        return 1;
-    }
+    CBenchDriver driver("views_update");
     CObjectFactory::InstallInstance(std::make_unique<CBenchFactory>());
     {
         STree tree;
