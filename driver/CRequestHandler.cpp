@@ -1,8 +1,7 @@
 // The request handling of the driver port: from a request packet to a reply packet.
 #include "driver/CRequestHandler.h"
 
-#include "link/ECommand.h"
-#include "link/TransitRecord.h"
+#include "link/CTransitRequest.h"
 #include "platform/messageport/CMessagePortServer.h"
 
 #include <cstring>
@@ -22,14 +21,11 @@ void CRequestHandler::Handle(std::span<const std::uint8_t> request,
                              std::vector<std::uint8_t>& reply)
 {
     reply.assign(kReplyHeaderSize, 0);
-    if (request.size() < kTransitHeaderSize)
+    CTransitRequest parsed;
+    if (CTransitRequest::Parse(request, parsed) != kNoErr)
         return WriteReplyHeader(reply, kErrMalformed);
-    STransitHeader header;
-    std::memcpy(&header, request.data(), sizeof header);
-    const std::span<const std::uint8_t> value = request.subspan(kTransitHeaderSize);
-    if (header.dataSize != value.size() || header.command > kMaxCommand ||
-        IsObjectKeyValid(header.keys) != kNoErr)
-        return WriteReplyHeader(reply, kErrMalformed);
+    const STransitHeader& header = parsed.Header();
+    const std::span<const std::uint8_t> value = parsed.Value();
 
     // The value travels in the reply buffer: the store reads the request's bytes there and
     // leaves the reply's in their place.
