@@ -55,13 +55,18 @@ public:
     /// Item numbers asked for at every grouping: all the numbers the system uses, and beyond.
     static constexpr std::uint32_t kItemProbeLimit = 320;
 
-    explicit CTreeWalk(const SDeviceProfile& profile) : mProfile(profile) {}
+    /// keepReads: whether to list every read (a benchmark only counts them).
+    explicit CTreeWalk(const SDeviceProfile& profile, bool keepReads = true)
+        : mProfile(profile), mKeepReads(keepReads)
+    {
+    }
 
     void Walk(CDriverObject& root)
     {
         mReads.clear();
         mCounts.clear();
         mGroupings = 0;
+        mItemsRead = 0;
         mServedWithoutItem = 0;
         Visit(root, "root", "root", SContext{});
         const std::uint32_t tablets = root.GetNumberSubordinate(kSubPrimary);
@@ -81,6 +86,7 @@ public:
     /// How many groupings of each kind the walk met ("tools", "records", "parts", ...).
     const std::map<std::string, std::size_t>& Counts() const { return mCounts; }
     std::size_t Groupings() const { return mGroupings; }
+    std::size_t ItemsRead() const { return mItemsRead; }
     std::size_t ServedWithoutItem() const { return mServedWithoutItem; }
 
 private:
@@ -111,7 +117,9 @@ private:
             }
             if (result == kNoErr)
                 result = data->GetValue(value);
-            mReads.push_back({where, kind, context.tablet, context.application, item, result});
+            ++mItemsRead;
+            if (mKeepReads)
+                mReads.push_back({where, kind, context.tablet, context.application, item, result});
         }
     }
 
@@ -316,8 +324,10 @@ private:
     }
 
     const SDeviceProfile& mProfile;
+    bool mKeepReads;
     std::vector<STreeRead> mReads;
     std::map<std::string, std::size_t> mCounts;
     std::size_t mGroupings = 0;
+    std::size_t mItemsRead = 0;
     std::size_t mServedWithoutItem = 0;
 };
