@@ -14,6 +14,7 @@
 #include "values/CDriverData.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -262,6 +263,47 @@ TEST_F(TreeDriverTest, AToolInProximityForTheFirstTimeIsANewToolAtTheNextCount)
     std::uint16_t position = 0;
     EXPECT_EQ(shown->GetValue(&position), kNoErr);
     EXPECT_EQ(position, 2u);
+}
+
+TEST_F(TreeDriverTest, AnApplicationAddedByThePaneGetsAnIdentifierOrJoinsItsDuplicate)
+{
+    Start();
+    ASSERT_EQ(mRoot->GetNumberSubordinate(kSubApplications), 3u);
+    auto add = [this](const char* name, const char* longName, std::uint32_t& index)
+    {
+        std::uint16_t number = 0;
+        ASSERT_EQ(mRoot->AddApplication(number), kNoErr);
+        index = number;
+        CDataGrouping* added = mRoot->GetSubordinate(index, kSubApplications);
+        ASSERT_NE(added, nullptr);
+        char text[256] = {};
+        std::strncpy(text, name, sizeof text - 1);
+        ASSERT_EQ(UItemAccess::Change(*added, kItemAppName, text), kNoErr);
+        std::memset(text, 0, sizeof text);
+        std::strncpy(text, longName, sizeof text - 1);
+        ASSERT_EQ(UItemAccess::Change(*added, kItemAppLongName, text), kNoErr);
+    };
+
+    std::uint32_t index = 0;
+    add("Paint", "org.example.Paint", index);
+    EXPECT_EQ(index, 3u);
+    ASSERT_EQ(mRoot->FixupApplication(index), kNoErr);
+    EXPECT_EQ(index, 3u);
+    std::string out;
+    Ctl({"get", "apps/app:3/116"}, out);
+    std::uint32_t sum = 0;
+    for (const char c : std::string("org.example.Paint"))
+        sum += static_cast<std::uint32_t>(c);
+    EXPECT_EQ(out, std::to_string(sum) + "\n");
+    EXPECT_NE(mRoot->GetApplicationByAppID(sum), nullptr);
+
+    add("GIMP 3", "org.gimp.GIMP", index);
+    ASSERT_EQ(mRoot->GetNumberSubordinate(kSubApplications), 5u);
+    ASSERT_EQ(mRoot->FixupApplication(index), kNoErr);
+    EXPECT_EQ(index, mRoot->GetIndexOfAppObject(mRoot->GetApplicationByAppID(kGimpId)));
+    EXPECT_EQ(mRoot->GetNumberSubordinate(kSubApplications), 4u);
+    Ctl({"get", "apps/28"}, out);
+    EXPECT_EQ(out, "4\n");
 }
 
 TEST_F(TreeDriverTest, ARecordMadeForAnApplicationSurvivesADriverRestart)
