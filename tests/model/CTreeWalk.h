@@ -2,31 +2,21 @@
 #pragma once
 
 #include "driver/CDeviceProfile.h"
-#include "model/CAppObject.h"
-#include "model/CBattery.h"
 #include "model/CButton.h"
-#include "model/CDisplayToggle.h"
 #include "model/CDriverObject.h"
 #include "model/CFunctionsObject.h"
-#include "model/CJoystick.h"
-#include "model/CMapping.h"
 #include "model/CMetaFunctions.h"
 #include "model/CMetaTransducer.h"
-#include "model/CPopupItem.h"
 #include "model/CPopupRoot.h"
 #include "model/CPressureButton.h"
-#include "model/CPuck.h"
 #include "model/CRoller.h"
 #include "model/CStylus.h"
-#include "model/CTabletControlsArea.h"
 #include "model/CTabletControlsGrouping.h"
 #include "model/CTabletMenu.h"
 #include "model/CTabletObject.h"
-#include "model/CTouchRing.h"
-#include "model/CTouchStrip.h"
-#include "model/CWheelDataGrouping.h"
 #include "values/CDriverData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
