@@ -16,17 +16,7 @@ const SItemSpec kApplicationItems[] = {
 
 OSErr16 CAppObject::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
-    out = GetDriverDataItemFromMap(item);
-    if (out != nullptr)
-        return kNoErr;
-    const SItemSpec* spec = SItemSpec::Find(kApplicationItems, item);
-    if (spec == nullptr)
-        return kErrBadRequest;
-    CDriverData* made = nullptr;
-    if (const OSErr16 err = spec->Build(Key(), made); err != kNoErr)
-        return err;
-    out = EnterDriverDataItem(item, std::unique_ptr<CDriverData>(made));
-    return kNoErr;
+    return GetDriverDataItemFromTable(kApplicationItems, item, out);
 }
 
 OSErr16 CAppObject::Apply()

@@ -14,17 +14,7 @@ const SItemSpec kBatteryItems[] = {
 
 OSErr16 CBattery::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
-    out = GetDriverDataItemFromMap(item);
-    if (out != nullptr)
-        return kNoErr;
-    const SItemSpec* spec = SItemSpec::Find(kBatteryItems, item);
-    if (spec == nullptr)
-        return kErrBadRequest;
-    CDriverData* made = nullptr;
-    if (const OSErr16 err = spec->Build(Key(), made); err != kNoErr)
-        return err;
-    out = EnterDriverDataItem(item, std::unique_ptr<CDriverData>(made));
-    return kNoErr;
+    return GetDriverDataItemFromTable(kBatteryItems, item, out);
 }
 
 OSErr16 CBattery::Apply()

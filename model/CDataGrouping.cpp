@@ -124,3 +124,20 @@ OSErr16 CDataGrouping::ResetSubordinate(std::uint32_t index, ESubordinateContain
     child->Reset();
     return kNoErr;
 }
+
+OSErr16 CDataGrouping::GetDriverDataItemFromTable(std::span<const SItemSpec> table,
+                                                  EDriverDataItem item, CDriverData*& out)
+{
+    if ((out = GetDriverDataItemFromMap(item)) != nullptr)
+        return kNoErr;
+    for (const SItemSpec& row : table)
+        if (row.item == item)
+        {
+            CDriverData* made = nullptr;
+            if (const OSErr16 err = row.Build(Key(), made); err != kNoErr)
+                return err;
+            out = EnterDriverDataItem(item, std::unique_ptr<CDriverData>(made));
+            return kNoErr;
+        }
+    return kErrBadRequest;
+}

@@ -5,12 +5,14 @@
 #include "link/OBJECT_KEY.h"
 #include "model/EDriverDataItem.h"
 #include "model/ESubordinateContainer.h"
+#include "model/SItemSpec.h"
 #include "values/EBehaviourType.h"
 #include "values/EDataType.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 
 class CDriverData;
 
@@ -65,6 +67,10 @@ public:
     OSErr16 ResetSubordinate(std::uint32_t index, ESubordinateContainer container);
 
 protected:
+    /// Hands out the item of that number from a table of plain items: the one already made,
+    /// else one built from its row and kept; 1536 when the table has no such row.
+    OSErr16 GetDriverDataItemFromTable(std::span<const SItemSpec> table, EDriverDataItem item,
+                                       CDriverData*& out);
     /// Enters item under its number, taking ownership, and returns it; for GetDriverDataItem.
     CDriverData* EnterDriverDataItem(EDriverDataItem number, std::unique_ptr<CDriverData> item);
     /// Destroys every item; a subclass that must drop its items before its children calls this

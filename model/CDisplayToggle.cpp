@@ -28,16 +28,7 @@ const EDriverDataItem kToggleOwnItems[] = {
 
 OSErr16 CDisplayToggle::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
-    out = GetDriverDataItemFromMap(item);
-    if (out != nullptr)
-        return kNoErr;
-    const SItemSpec* spec = SItemSpec::Find(kToggleItems, item);
-    if (spec == nullptr)
-        return kErrBadRequest;
-    if (const OSErr16 err = spec->Build(Key(), out); err != kNoErr)
-        return err;
-    EnterDriverDataItem(item, std::unique_ptr<CDriverData>(out));
-    return kNoErr;
+    return GetDriverDataItemFromTable(kToggleItems, item, out);
 }
 
 OSErr16 CDisplayToggle::Apply()

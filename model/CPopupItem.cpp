@@ -42,16 +42,7 @@ OSErr16 CPopupItem::Init(const CDataKey& parentKey, std::int32_t position)
 
 OSErr16 CPopupItem::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
-    out = GetDriverDataItemFromMap(item);
-    if (out != nullptr)
-        return kNoErr;
-    const SItemSpec* spec = SItemSpec::Find(kEntryItems, item);
-    if (spec == nullptr)
-        return kErrBadRequest;
-    if (const OSErr16 err = spec->Build(Key(), out); err != kNoErr)
-        return err;
-    EnterDriverDataItem(item, std::unique_ptr<CDriverData>(out));
-    return kNoErr;
+    return GetDriverDataItemFromTable(kEntryItems, item, out);
 }
 
 OSErr16 CPopupItem::Apply()

@@ -37,16 +37,7 @@ void CPopupRoot::DisposeEntries()
 
 OSErr16 CPopupRoot::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
-    out = GetDriverDataItemFromMap(item);
-    if (out != nullptr)
-        return kNoErr;
-    const SItemSpec* spec = SItemSpec::Find(kMenuItems, item);
-    if (spec == nullptr)
-        return kErrBadRequest;
-    if (const OSErr16 err = spec->Build(Key(), out); err != kNoErr)
-        return err;
-    EnterDriverDataItem(item, std::unique_ptr<CDriverData>(out));
-    return kNoErr;
+    return GetDriverDataItemFromTable(kMenuItems, item, out);
 }
 
 OSErr16 CPopupRoot::ReadEntryCount(std::uint16_t& count)

@@ -18,17 +18,9 @@ const SItemSpec kPuckItems[] = {
 
 OSErr16 CPuck::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
-    const SItemSpec* spec = SItemSpec::Find(kPuckItems, item);
-    if (spec == nullptr)
+    if (SItemSpec::Find(kPuckItems, item) == nullptr)
         return CTransducer::GetDriverDataItem(item, out);
-    out = GetDriverDataItemFromMap(item);
-    if (out != nullptr)
-        return kNoErr;
-    CDriverData* made = nullptr;
-    if (const OSErr16 err = spec->Build(Key(), made); err != kNoErr)
-        return err;
-    out = EnterDriverDataItem(item, std::unique_ptr<CDriverData>(made));
-    return kNoErr;
+    return GetDriverDataItemFromTable(kPuckItems, item, out);
 }
 
 CDataGrouping* CPuck::GetSubordinate(std::uint32_t index, ESubordinateContainer container)

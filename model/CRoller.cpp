@@ -19,17 +19,7 @@ const SItemSpec kRollerItems[] = {
 
 OSErr16 CRoller::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
-    out = GetDriverDataItemFromMap(item);
-    if (out != nullptr)
-        return kNoErr;
-    const SItemSpec* spec = SItemSpec::Find(kRollerItems, item);
-    if (spec == nullptr)
-        return kErrBadRequest;
-    CDriverData* made = nullptr;
-    if (const OSErr16 err = spec->Build(Key(), made); err != kNoErr)
-        return err;
-    out = EnterDriverDataItem(item, std::unique_ptr<CDriverData>(made));
-    return kNoErr;
+    return GetDriverDataItemFromTable(kRollerItems, item, out);
 }
 
 OSErr16 CRoller::Apply()

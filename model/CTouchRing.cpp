@@ -19,16 +19,7 @@ const SItemSpec kRingItems[] = {
 
 OSErr16 CTouchRing::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
-    out = GetDriverDataItemFromMap(item);
-    if (out != nullptr)
-        return kNoErr;
-    const SItemSpec* spec = SItemSpec::Find(kRingItems, item);
-    if (spec == nullptr)
-        return kErrBadRequest;
-    if (const OSErr16 err = spec->Build(Key(), out); err != kNoErr)
-        return err;
-    EnterDriverDataItem(item, std::unique_ptr<CDriverData>(out));
-    return kNoErr;
+    return GetDriverDataItemFromTable(kRingItems, item, out);
 }
 
 OSErr16 CTouchRing::Apply()

@@ -33,16 +33,7 @@ const EDriverDataItem kWheelApplyItems[] = {
 
 OSErr16 CWheelDataGrouping::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
-    out = GetDriverDataItemFromMap(item);
-    if (out != nullptr)
-        return kNoErr;
-    const SItemSpec* spec = SItemSpec::Find(kWheelItems, item);
-    if (spec == nullptr)
-        return kErrBadRequest;
-    if (const OSErr16 err = spec->Build(Key(), out); err != kNoErr)
-        return err;
-    EnterDriverDataItem(item, std::unique_ptr<CDriverData>(out));
-    return kNoErr;
+    return GetDriverDataItemFromTable(kWheelItems, item, out);
 }
 
 OSErr16 CWheelDataGrouping::Apply()

@@ -1,11 +1,13 @@
 // How a grouping builds a plain driver data item: one row of its item table.
 #pragma once
 
+#include "link/CDataKey.h"
 #include "link/OBJECT_KEY.h"
-#include "model/CDataGrouping.h"
 #include "model/EDriverDataItem.h"
 #include "values/EBehaviourType.h"
 #include "values/EDataType.h"
+
+class CDriverData;
 
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +34,5 @@ struct SItemSpec
     }
 
     /// Makes the item at key plus (parameter, selector); see CDataGrouping::BuildDDObject.
-    OSErr16 Build(const CDataKey& key, CDriverData*& out) const
-    {
-        return CDataGrouping::BuildDDObject(out, key, parameter, type, behaviour, selector);
-    }
+    OSErr16 Build(const CDataKey& key, CDriverData*& out) const;
 };
