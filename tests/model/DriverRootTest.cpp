@@ -3,7 +3,6 @@
 #include "model/CAppObject.h"
 #include "model/CDriverObject.h"
 #include "model/CTabletObject.h"
-#include "tests/model/UModelTestPaths.h"
 #include "tests/support/CRecordingDriver.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDriverData.h"
@@ -17,7 +16,6 @@
 
 namespace
 {
-using P = UModelTestPaths;
 
 std::vector<std::uint8_t> FlatString(const std::string& text)
 {
@@ -62,27 +60,29 @@ protected:
 
     void SetTablets(std::uint16_t attached, std::uint16_t used)
     {
-        mDriver.SetValueOf(P::Key("251.2"), attached);
-        mDriver.SetValueOf(P::Key("28.2"), used);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("251.2"), attached);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("28.2"), used);
         for (std::uint16_t index = 0; index < used; ++index)
             if (mDriver.Value(TabletPresence(index)).empty())
                 mDriver.SetValueOf(TabletPresence(index), std::uint8_t{1});
     }
     static CDataKey TabletPresence(std::uint16_t index)
     {
-        return P::Key("2." + std::to_string(index) + "/172.0");
+        return CRecordingDriver::KeyOf("2." + std::to_string(index) + "/172.0");
     }
     void SetApplications(const std::vector<SApplication>& applications)
     {
         const auto count = static_cast<std::uint16_t>(applications.size());
-        mDriver.SetValueOf(P::Key("18.0/251.0"), count);
-        mDriver.SetValueOf(P::Key("18.0/28.0"), count);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("18.0/251.0"), count);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("18.0/28.0"), count);
         for (std::size_t i = 0; i < applications.size(); ++i)
         {
             const std::string app = "18.0/9." + std::to_string(i);
-            mDriver.SetValueOf(P::Key(app + "/116.0"), applications[i].identifier);
-            mDriver.SetValue(P::Key(app + "/117.0"), FlatString(applications[i].name));
-            mDriver.SetValue(P::Key(app + "/118.0"), FlatString(applications[i].longName));
+            mDriver.SetValueOf(CRecordingDriver::KeyOf(app + "/116.0"), applications[i].identifier);
+            mDriver.SetValue(CRecordingDriver::KeyOf(app + "/117.0"),
+                             FlatString(applications[i].name));
+            mDriver.SetValue(CRecordingDriver::KeyOf(app + "/118.0"),
+                             FlatString(applications[i].longName));
         }
     }
     std::vector<std::uint16_t> HeldIndexes() const
@@ -91,13 +91,6 @@ protected:
         for (std::size_t i = 0; i < mRoot->HeldTabletCount(); ++i)
             indexes.push_back(mRoot->HeldTablet(i)->DriverIndex());
         return indexes;
-    }
-    std::vector<std::string> Paths(ECommand command) const
-    {
-        std::vector<std::string> paths;
-        for (const SRecordedRequest& request : mDriver.Requests(command))
-            paths.push_back(request.path);
-        return paths;
     }
     std::uint16_t SelectedTablet()
     {
@@ -141,7 +134,7 @@ TEST(DriverRootVersions, OnlyMinorAndBugFixAreComparedWithinTheKnownMajors)
 TEST_F(DriverRootTest, StartUpTellsTheDriverItRunsChecksVersionsAndReadsTheApplications)
 {
     const FileVersion driver{6, 3, 0, FileVersion::kStageRelease, 0};
-    mDriver.SetValueOf(P::Key("219.0"), driver);
+    mDriver.SetValueOf(CRecordingDriver::KeyOf("219.0"), driver);
     SetApplications({{1150, "GIMP", "org.gimp.GIMP"}});
     EXPECT_EQ(mRoot->Init(CDataKey()), kNoErr);
     const auto requests = mDriver.Requests();
@@ -183,19 +176,19 @@ TEST_F(DriverRootTest, AFailedStartUpStillTellsTheDriverThePaneStopped)
     for (const SRow& row : rows)
     {
         SCOPED_TRACE(row.name);
-        mDriver.SetValueOf(P::Key("219.0"), row.driver);
-        mDriver.ScriptResult(P::Key("193.0"), kCmdSet, row.runningResult);
-        mDriver.ScriptResult(P::Key("219.0"), kCmdGet, row.versionResult);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("219.0"), row.driver);
+        mDriver.ScriptResult(CRecordingDriver::KeyOf("193.0"), kCmdSet, row.runningResult);
+        mDriver.ScriptResult(CRecordingDriver::KeyOf("219.0"), kCmdGet, row.versionResult);
         auto root = std::make_unique<CDriverObject>();
         EXPECT_EQ(root->Init(CDataKey()), row.expected);
         mDriver.ClearRequests();
-        mDriver.ScriptResult(P::Key("193.0"), kCmdSet, kNoErr);
+        mDriver.ScriptResult(CRecordingDriver::KeyOf("193.0"), kCmdSet, kNoErr);
         root.reset();
         const auto writes = mDriver.Requests(kCmdSet);
         ASSERT_EQ(writes.size(), 1u);
         EXPECT_EQ(writes[0].path, "193.0");
         EXPECT_EQ(writes[0].value, std::vector<std::uint8_t>{0});
-        mDriver.ScriptResult(P::Key("219.0"), kCmdGet, kNoErr);
+        mDriver.ScriptResult(CRecordingDriver::KeyOf("219.0"), kCmdGet, kNoErr);
     }
 }
 
@@ -212,10 +205,10 @@ TEST_F(DriverRootTest, TabletsKeepTheirDriverIndexAndADroppedOneLeavesAGap)
     EXPECT_EQ(mRoot->GetNumberSubordinate(kSubPrimary), 3u);
     EXPECT_EQ(HeldIndexes(), (std::vector<std::uint16_t>{0, 2, 3}));
     // Only the new tablet was read: its model, once.
-    EXPECT_EQ(Paths(kCmdGet), (std::vector<std::string>{"251.2", "28.2", "2.3/124.0"}));
+    EXPECT_EQ(mDriver.Paths(kCmdGet), (std::vector<std::string>{"251.2", "28.2", "2.3/124.0"}));
 
     // A failed count leaves the list as it was.
-    mDriver.ScriptResult(P::Key("28.2"), kCmdGet, kErrGeneric);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("28.2"), kCmdGet, kErrGeneric);
     EXPECT_EQ(mRoot->UpdateTabletContainerFromDriver(), kErrGeneric);
     EXPECT_EQ(mRoot->GetNumberSubordinate(kSubPrimary), 3u);
     EXPECT_EQ(mRoot->GetSubordinate(3, kSubPrimary), nullptr);
@@ -250,7 +243,7 @@ TEST_F(DriverRootTest, TheShownTabletIsTheDriversCurrentOne)
         SetTablets(2, 3);
         mDriver.SetValueOf(TabletPresence(1), std::uint8_t{0});
         ASSERT_EQ(mRoot->GetNumberSubordinate(kSubPrimary), 2u);
-        mDriver.SetValueOf(P::Key("202.0"), row.current);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("202.0"), row.current);
         EXPECT_EQ(SelectedTablet(), row.position);
     }
 }
@@ -388,7 +381,7 @@ TEST_F(DriverRootTest, ANewApplicationIsMergedIntoOneItDuplicates)
         mDriver.ClearRequests();
         std::uint32_t index = row.index;
         EXPECT_EQ(mRoot->FixupApplication(index), kNoErr);
-        const auto deletes = Paths(kCmdDelete);
+        const auto deletes = mDriver.Paths(kCmdDelete);
         if (row.deleted != nullptr)
             EXPECT_EQ(deletes, std::vector<std::string>{row.deleted});
         else

@@ -79,14 +79,6 @@ protected:
                 identifiers[index]);
     }
 
-    std::vector<std::string> Paths(ECommand command) const
-    {
-        std::vector<std::string> paths;
-        for (const SRecordedRequest& request : mDriver.Requests(command))
-            paths.push_back(request.path);
-        return paths;
-    }
-
     StDriverTestEnvironment mEnvironment;
     CRecordingDriver mDriver;
 };
@@ -204,17 +196,17 @@ TEST_F(FunctionSetsWireTest, TheListIsRebuiltWholeWhenTheDriversCountChanges)
     ASSERT_EQ(sets->GetNumberSubordinate(kSubPrimary), 1u);
     EXPECT_EQ(Set(*sets, 0)->AppID(), 0u);
     EXPECT_EQ(Set(*sets, 1), nullptr);
-    EXPECT_EQ(Paths(kCmdGet).front(), "2.0/28.9@4/7.0");
+    EXPECT_EQ(mDriver.Paths(kCmdGet).front(), "2.0/28.9@4/7.0");
 
     // The same count: nothing is read but the count.
     mDriver.ClearRequests();
     EXPECT_EQ(sets->GetNumberSubordinate(kSubPrimary), 1u);
-    EXPECT_EQ(Paths(kCmdGet), std::vector<std::string>{"2.0/28.9@4/7.0"});
+    EXPECT_EQ(mDriver.Paths(kCmdGet), std::vector<std::string>{"2.0/28.9@4/7.0"});
 
     SetMenus({0, 17});
     mDriver.ClearRequests();
     EXPECT_EQ(sets->GetNumberSubordinate(kSubPrimary), 2u);
-    EXPECT_EQ(Paths(kCmdGet),
+    EXPECT_EQ(mDriver.Paths(kCmdGet),
               (std::vector<std::string>{"2.0/28.9@4/7.0", "2.0/7.0/116.0", "2.0/7.1/116.0"}));
     EXPECT_EQ(sets->FindSubordinateByID(17), 1);
     EXPECT_EQ(sets->FindSubordinateByID(99), 0) << "no match";
@@ -302,8 +294,8 @@ TEST_F(FunctionSetsWireTest, AFailedCreationWritesNoIdentifierAndLeavesNoHalfSet
     mDriver.ClearRequests();
     mDriver.ScriptResult(controls, kCmdCreate, kErrNotSupported);
     EXPECT_EQ(sets->SetupFunctionUsingAppID(17, true), kErrNotSupported);
-    EXPECT_EQ(Paths(kCmdSet), std::vector<std::string>{"2.0/7.0/116.0"});
-    EXPECT_EQ(Paths(kCmdDelete), std::vector<std::string>{"2.0/157.17@1"});
+    EXPECT_EQ(mDriver.Paths(kCmdSet), std::vector<std::string>{"2.0/7.0/116.0"});
+    EXPECT_EQ(mDriver.Paths(kCmdDelete), std::vector<std::string>{"2.0/157.17@1"});
     EXPECT_EQ(sets->HeldSetCount(), 0u);
 }
 
@@ -334,10 +326,10 @@ TEST_F(FunctionSetsWireTest, DeletingASetsEntriesCoversTheChildrenItMade)
             ASSERT_NE(set->GetSubordinate(index, kSubPrimary), nullptr);
         mDriver.ClearRequests();
         EXPECT_EQ(set->DeleteAllSubordinates(), kNoErr);
-        EXPECT_EQ(Paths(kCmdDelete), row.deletes);
+        EXPECT_EQ(mDriver.Paths(kCmdDelete), row.deletes);
         mDriver.ClearRequests();
         EXPECT_EQ(set->DeleteAllSubordinates(), kNoErr);
-        EXPECT_TRUE(Paths(kCmdDelete).empty()) << "the children went with their entries";
+        EXPECT_TRUE(mDriver.Paths(kCmdDelete).empty()) << "the children went with their entries";
     }
 }
 
@@ -350,7 +342,7 @@ TEST_F(FunctionSetsWireTest, AFailedDeletionStopsAndKeepsTheChildren)
     mDriver.ScriptResult(controlsList, kCmdDelete, kErrNotFound);
     mDriver.ClearRequests();
     EXPECT_EQ(set->DeleteAllSubordinates(), kErrNotFound);
-    EXPECT_EQ(Paths(kCmdDelete), std::vector<std::string>{"2.0/158.17@1"});
+    EXPECT_EQ(mDriver.Paths(kCmdDelete), std::vector<std::string>{"2.0/158.17@1"});
     EXPECT_EQ(set->GetSubordinate(CFunctionsObject::kPopupIndex, kSubPrimary), popup);
     EXPECT_EQ(set->GetSubordinate(CFunctionsObject::kControlsIndex, kSubPrimary), controls);
 }

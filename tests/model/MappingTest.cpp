@@ -45,31 +45,6 @@ CDataKey ToolTypeKey()
     return key;
 }
 
-/// A key from a path text of by-index segments "p.s/p.s".
-CDataKey KeyOf(const std::string& text)
-{
-    CDataKey key;
-    std::size_t start = 0;
-    while (start < text.size())
-    {
-        std::size_t end = text.find('/', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string segment = text.substr(start, end - start);
-        const std::size_t dot = segment.find('.');
-        const std::size_t at = segment.find('@');
-        const auto parameter = static_cast<std::uint16_t>(std::stoul(segment.substr(0, dot)));
-        const auto selector =
-            static_cast<std::uint32_t>(std::stoul(segment.substr(dot + 1, at - dot - 1)));
-        const auto mode = at == std::string::npos
-                              ? kAddrByIndex
-                              : static_cast<EAddressingMode>(std::stoul(segment.substr(at + 1)));
-        key.AddKey(parameter, selector, mode);
-        start = end + 1;
-    }
-    return key;
-}
-
 class MappingTest : public ::testing::Test
 {
 protected:
@@ -85,14 +60,6 @@ protected:
         CDriverData* item = nullptr;
         EXPECT_EQ(mMapping.GetDriverDataItem(number, item), kNoErr) << "item " << number;
         return item;
-    }
-
-    std::vector<std::string> Paths(ECommand command) const
-    {
-        std::vector<std::string> paths;
-        for (const SRecordedRequest& request : mDriver.Requests(command))
-            paths.push_back(request.path);
-        return paths;
     }
 
     StDriverTestEnvironment mEnvironment;
@@ -225,8 +192,8 @@ TEST_F(MappingTest, DerivedValuesAreMadeFromTheirComponents)
 
 TEST_F(MappingTest, APortionRectangleIsWrittenAsPointAndExtent)
 {
-    mDriver.SetValueOf(KeyOf(kSide2 + "/60.0"), CKolvoPoint{100, 50, 0});
-    mDriver.SetValueOf(KeyOf(kSide2 + "/61.0"), CKolvoPoint{200, 100, 1});
+    mDriver.SetValueOf(CRecordingDriver::KeyOf(kSide2 + "/60.0"), CKolvoPoint{100, 50, 0});
+    mDriver.SetValueOf(CRecordingDriver::KeyOf(kSide2 + "/61.0"), CKolvoPoint{200, 100, 1});
     CDriverData* portion = Item(kItemTabletPortion);
     SMappingRect rect;
     ASSERT_EQ(portion->GetValue(&rect), kNoErr);
@@ -236,9 +203,11 @@ TEST_F(MappingTest, APortionRectangleIsWrittenAsPointAndExtent)
     const SMappingRect square{0, 0, 99, 99};
     EXPECT_EQ(portion->ChangeValue(&square), kNoErr);
     const std::vector<std::string> written = {kSide2 + "/60.0", kSide2 + "/61.0"};
-    EXPECT_EQ(Paths(kCmdSet), written);
-    EXPECT_EQ(mDriver.ValueOf<CKolvoPoint>(KeyOf(kSide2 + "/60.0")), (CKolvoPoint{0, 0, 0}));
-    EXPECT_EQ(mDriver.ValueOf<CKolvoPoint>(KeyOf(kSide2 + "/61.0")), (CKolvoPoint{100, 100, 1}));
+    EXPECT_EQ(mDriver.Paths(kCmdSet), written);
+    EXPECT_EQ(mDriver.ValueOf<CKolvoPoint>(CRecordingDriver::KeyOf(kSide2 + "/60.0")),
+              (CKolvoPoint{0, 0, 0}));
+    EXPECT_EQ(mDriver.ValueOf<CKolvoPoint>(CRecordingDriver::KeyOf(kSide2 + "/61.0")),
+              (CKolvoPoint{100, 100, 1}));
 
     mDriver.ClearRequests();
     const SMappingRect inverted{0, 99, 99, 0};
@@ -284,7 +253,7 @@ TEST_F(MappingTest, ARecordPathTooDeepForTheMappingPathsIsRefused)
 
 TEST_F(MappingTest, ResetWritesADifferingDefaultOnceAlthoughTheListNamesItTwice)
 {
-    const CDataKey proportions = KeyOf(kSide2 + "/152.0");
+    const CDataKey proportions = CRecordingDriver::KeyOf(kSide2 + "/152.0");
     mDriver.SetValueOf(proportions, std::uint16_t{2});
     mDriver.SetDefaultOf(proportions, std::uint16_t{1});
     EXPECT_EQ(mMapping.Reset(), kNoErr);
@@ -297,7 +266,7 @@ TEST_F(MappingTest, ResetWritesADifferingDefaultOnceAlthoughTheListNamesItTwice)
         kSide2 + "/149.0",      kSet + "/126.0",        kSide2 + "/152.0",
         kShared + "/20.2/60.0", kShared + "/20.2/61.0", kSide2 + "/152.0",
         kShared + "/20.2/149.0"};
-    EXPECT_EQ(Paths(kCmdGetDefault), expected);
+    EXPECT_EQ(mDriver.Paths(kCmdGetDefault), expected);
 }
 
 TEST_F(MappingTest, ApplyTouchesOnlyItemsMade)
@@ -309,18 +278,19 @@ TEST_F(MappingTest, ApplyTouchesOnlyItemsMade)
 TEST_F(MappingTest, ForceDataToDriverWritesEveryStoredValueInOrder)
 {
     Item(kItemMappingMode);
-    mDriver.ScriptResult(KeyOf(kScreen + "/79.0"), kCmdSet, kErrGeneric);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf(kScreen + "/79.0"), kCmdSet, kErrGeneric);
     EXPECT_EQ(mMapping.ForceDataToDriver(), kNoErr);
     const std::vector<std::string> expected = {
         kScreen + "/135.0", kScreen + "/191.0", kScreen + "/221.0", kScreen + "/78.0",
         kScreen + "/79.0",  kScreen + "/150.0", kScreen + "/151.0", kSide2 + "/60.0",
         kSide2 + "/61.0",   kSide2 + "/149.0",  kSet + "/126.0",    kSide2 + "/152.0"};
-    EXPECT_EQ(Paths(kCmdSet), expected);
+    EXPECT_EQ(mDriver.Paths(kCmdSet), expected);
 }
 
 TEST_F(MappingTest, TheMappingSetExistsExactlyWhenItsLayoutReads)
 {
-    const CDataKey layout = KeyOf(kContainer + "/5.9@4/3.0/5.0/19.4660@4/19.1/126.0");
+    const CDataKey layout =
+        CRecordingDriver::KeyOf(kContainer + "/5.9@4/3.0/5.0/19.4660@4/19.1/126.0");
     EXPECT_TRUE(mMapping.DoesMappingSetExist());
     const auto reads = mDriver.Requests(kCmdGet);
     ASSERT_EQ(reads.size(), 1u);
@@ -335,7 +305,7 @@ TEST_F(MappingTest, TheMappingSetExistsExactlyWhenItsLayoutReads)
 
 TEST_F(MappingTest, DeleteFromDriverDeletesTheSetAndAnswersTheDriversResult)
 {
-    const CDataKey set = KeyOf(kContainer + "/5.9@4/3.0/5.0/136.4660@4/136.1");
+    const CDataKey set = CRecordingDriver::KeyOf(kContainer + "/5.9@4/3.0/5.0/136.4660@4/136.1");
     EXPECT_EQ(mMapping.DeleteFromDriver(), kNoErr);
     const auto deletes = mDriver.Requests(kCmdDelete);
     ASSERT_EQ(deletes.size(), 1u);

@@ -50,14 +50,6 @@ protected:
         mDriver.SetValueOf(CDataKey(menu).AddKey(146, 0), count);
     }
 
-    std::vector<std::string> Paths(ECommand command) const
-    {
-        std::vector<std::string> paths;
-        for (const SRecordedRequest& request : mDriver.Requests(command))
-            paths.push_back(request.path);
-        return paths;
-    }
-
     StDriverTestEnvironment mEnvironment;
     CRecordingDriver mDriver;
 };
@@ -150,7 +142,7 @@ TEST_F(PopupMenuWireTest, AFailedAppendYieldsNoEntry)
     auto menu = MakeMenu();
     mDriver.ScriptResult(CDataKey(MenuKey()).AddKey(159, 0), kCmdCreate, kErrNotSupported);
     EXPECT_EQ(menu->GetSubordinate(1, kSubPrimary), nullptr);
-    EXPECT_EQ(Paths(kCmdCreate), std::vector<std::string>{"2.0/7.0@1/159.0"});
+    EXPECT_EQ(mDriver.Paths(kCmdCreate), std::vector<std::string>{"2.0/7.0@1/159.0"});
     EXPECT_NE(menu->GetSubordinate(0, kSubPrimary), nullptr);
 }
 

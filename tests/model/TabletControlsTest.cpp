@@ -96,15 +96,6 @@ protected:
         }
     }
 
-    /// The paths of the requests of command, in order.
-    std::vector<std::string> Paths(ECommand command) const
-    {
-        std::vector<std::string> paths;
-        for (const SRecordedRequest& request : mDriver.Requests(command))
-            paths.push_back(request.path);
-        return paths;
-    }
-
     StDriverTestEnvironment mEnvironment;
     CRecordingDriver mDriver;
 };
@@ -490,7 +481,7 @@ TEST_F(TabletControlsTest, AResetTabletMenuReachesTheDriverOnApply)
     mDriver.ClearRequests();
     EXPECT_EQ(menu.Reset(), kNoErr);
     // Every entry was made and reset, the function items first in each.
-    const auto defaults = Paths(kCmdGetDefault);
+    const auto defaults = mDriver.Paths(kCmdGetDefault);
     ASSERT_EQ(defaults.size(), 20u);
     EXPECT_EQ(defaults[0], "2.0/23.0@1/24.0/41.0");
     EXPECT_EQ(defaults[10], "2.0/23.0@1/24.1/41.0");
@@ -511,7 +502,7 @@ TEST_F(TabletControlsTest, AButtonResetsAndAppliesItsFunctionAndWhatItNeeds)
     const std::vector<std::string> expected = {b + "41.0",  b + "238.0", b + "241.0", b + "240.0",
                                                b + "104.4", b + "104.2", b + "104.1", b + "104.16",
                                                b + "104.8", b + "104.32"};
-    EXPECT_EQ(Paths(kCmdGetDefault), expected);
+    EXPECT_EQ(mDriver.Paths(kCmdGetDefault), expected);
 
     CDriverData* function = nullptr;
     ASSERT_EQ(button->GetDriverDataItem(kItemButtonFunction, function), kNoErr);
@@ -519,7 +510,7 @@ TEST_F(TabletControlsTest, AButtonResetsAndAppliesItsFunctionAndWhatItNeeds)
     ASSERT_EQ(function->ChangeValue(&keystroke), kNoErr);
     mDriver.ClearRequests();
     EXPECT_EQ(button->Apply(), kNoErr);
-    EXPECT_EQ(Paths(kCmdSet), std::vector<std::string>{b + "41.0"});
+    EXPECT_EQ(mDriver.Paths(kCmdSet), std::vector<std::string>{b + "41.0"});
 }
 
 TEST_F(TabletControlsTest, ATipResetsItsFeelBeforeItsButtonItems)
@@ -528,7 +519,7 @@ TEST_F(TabletControlsTest, ATipResetsItsFeelBeforeItsButtonItems)
     auto tip = Make<CPressureButton>(kTip);
     mDriver.ClearRequests();
     EXPECT_EQ(tip->Reset(), kNoErr);
-    const auto defaults = Paths(kCmdGetDefault);
+    const auto defaults = mDriver.Paths(kCmdGetDefault);
     ASSERT_EQ(defaults.size(), 12u);
     EXPECT_EQ(defaults[0], "2.0/4.0/11.1/43.0");  // the threshold, through the feel
     EXPECT_EQ(defaults[1], "2.0/4.0/11.1/109.0"); // the curve
@@ -550,7 +541,7 @@ TEST_F(TabletControlsTest, AControlsAreaResetsEveryControlKindItHolds)
     mDriver.ClearRequests();
     EXPECT_EQ(controls->Reset(), kNoErr);
     std::vector<std::string> firstOfEach;
-    for (const std::string& path : Paths(kCmdGetDefault))
+    for (const std::string& path : mDriver.Paths(kCmdGetDefault))
         if (path.ends_with("/41.0") || path.ends_with("/41.13"))
             firstOfEach.push_back(path);
     const std::string a = "2.0/23.0@1/24.2@1/";
@@ -572,7 +563,7 @@ TEST_F(TabletControlsTest, AControlsAreaResetsEveryControlKindItHolds)
     mDriver.ClearRequests();
     EXPECT_EQ(controls->Apply(), kNoErr);
     const std::vector<std::string> written = {a + "11.0@1/11.0/41.0", a + "11.1@1/11.3/41.0"};
-    EXPECT_EQ(Paths(kCmdSet), written);
+    EXPECT_EQ(mDriver.Paths(kCmdSet), written);
 }
 
 TEST_F(TabletControlsTest, TheDisplayToggleResetsItsOwnSettings)
@@ -584,7 +575,7 @@ TEST_F(TabletControlsTest, TheDisplayToggleResetsItsOwnSettings)
     EXPECT_EQ(toggle->Reset(), kNoErr);
     const std::string t = "2.0/12.0@1/";
     const std::vector<std::string> expected = {t + "266.0", t + "152.0", t + "149.0", t + "271.0"};
-    EXPECT_EQ(Paths(kCmdGetDefault), expected);
+    EXPECT_EQ(mDriver.Paths(kCmdGetDefault), expected);
     EXPECT_EQ(mDriver.ValueOf<std::uint16_t>(proportions), 1);
     mDriver.ClearRequests();
     EXPECT_EQ(toggle->Apply(), kNoErr);

@@ -6,7 +6,6 @@
 #include "model/CMetaTransducer.h"
 #include "model/CTabletObject.h"
 #include "model/CTransducer.h"
-#include "tests/model/UModelTestPaths.h"
 #include "tests/support/CRecordingDriver.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CCompositeData.h"
@@ -17,7 +16,6 @@
 
 namespace
 {
-using P = UModelTestPaths;
 
 constexpr std::uint32_t kPenSerial = 7;
 constexpr std::uint32_t kMouseSerial = 8;
@@ -28,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mDriver.IsServing()) << mDriver.Error();
-        ASSERT_EQ(mTablet.Init(P::Key("2.0")), kNoErr);
+        ASSERT_EQ(mTablet.Init(CRecordingDriver::KeyOf("2.0")), kNoErr);
     }
 
     /// The driver's record list of tablet 0: (tool type, serial) per index; type 0xFFFF marks a
@@ -40,17 +38,19 @@ protected:
         {
             const std::string record = "2.0/4." + std::to_string(i);
             const bool gone = records[i].first == kGone;
-            const CDataKey type = P::Key(record + "/115.0");
-            const CDataKey serial = P::Key(record + "/38.0");
+            const CDataKey type = CRecordingDriver::KeyOf(record + "/115.0");
+            const CDataKey serial = CRecordingDriver::KeyOf(record + "/38.0");
             mDriver.ScriptResult(type, kCmdGet, gone ? kErrNotFound : kNoErr);
             mDriver.ScriptResult(serial, kCmdGet, gone ? kErrNotFound : kNoErr);
             mDriver.SetValueOf(type, records[i].first);
             mDriver.SetValueOf(serial, records[i].second);
-            mDriver.SetValueOf(P::Key(record + "/172.0"), std::uint8_t{gone ? 0u : 1u});
+            mDriver.SetValueOf(CRecordingDriver::KeyOf(record + "/172.0"),
+                               std::uint8_t{gone ? 0u : 1u});
             live = static_cast<std::uint16_t>(live + (gone ? 0 : 1));
         }
-        mDriver.SetValueOf(P::Key("2.0/28.4"), static_cast<std::uint16_t>(records.size()));
-        mDriver.SetValueOf(P::Key("2.0/251.4"), live);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("2.0/28.4"),
+                           static_cast<std::uint16_t>(records.size()));
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("2.0/251.4"), live);
     }
     /// The record indexes each tool holds, by position in the primary list.
     std::vector<std::vector<std::string>> Tools()
@@ -118,7 +118,7 @@ TEST_F(TabletObjectTest, EveryDriverRecordIsAccountedForOnce)
     ASSERT_EQ(mTablet.GetNumberSubordinate(kSubPrimary), 3u);
 
     // The mouse's only record goes: the tool goes with it, its record still counted.
-    mDriver.SetValueOf(P::Key("2.0/4.1/172.0"), std::uint8_t{0});
+    mDriver.SetValueOf(CRecordingDriver::KeyOf("2.0/4.1/172.0"), std::uint8_t{0});
     ASSERT_EQ(mTablet.GetSubordinate(2, kSubPrimary)->GetNumberSubordinate(kSubPrimary), 0u);
     EXPECT_EQ(mTablet.GetNumberSubordinate(kSubPrimary), 2u);
     EXPECT_EQ(mTablet.TotalTransducerCount(), 3u);
@@ -142,9 +142,9 @@ TEST_F(TabletObjectTest, RecordsGoneOrOfUnknownToolsDoNotHoldUpTheOthers)
     // A record that cannot be read and is not reported gone stops the update, and is read
     // again next time.
     SetRecords({{2, kPenSerial}, {kGone, 0}, {9, 99}, {3, kMouseSerial}, {3, 55}});
-    mDriver.ScriptResult(P::Key("2.0/4.4/115.0"), kCmdGet, kErrGeneric);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.4/115.0"), kCmdGet, kErrGeneric);
     EXPECT_EQ(mTablet.UpdateTransducerContainerFromDriver(), kErrGeneric);
-    mDriver.ScriptResult(P::Key("2.0/4.4/115.0"), kCmdGet, kNoErr);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.4/115.0"), kCmdGet, kNoErr);
     EXPECT_EQ(Tools().size(), 3u);
 }
 
@@ -161,9 +161,9 @@ TEST_F(TabletObjectTest, TheShownToolIsTheOneOfTheDriversCurrentRecord)
     {
         SCOPED_TRACE("current record " + std::to_string(row.currentRecord));
         CTabletObject tablet;
-        ASSERT_EQ(tablet.Init(P::Key("2.0")), kNoErr);
-        mDriver.SetValueOf(P::Key("2.0/203.0"), row.currentRecord);
-        mDriver.ScriptResult(P::Key("2.0/4.65535/115.0"), kCmdGet, kErrNotFound);
+        ASSERT_EQ(tablet.Init(CRecordingDriver::KeyOf("2.0")), kNoErr);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("2.0/203.0"), row.currentRecord);
+        mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.65535/115.0"), kCmdGet, kErrNotFound);
         CDriverData* item = nullptr;
         ASSERT_EQ(tablet.GetDriverDataItem(kItemSelectedRow, item), kNoErr);
         std::uint16_t position = 99;

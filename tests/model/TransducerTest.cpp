@@ -11,7 +11,6 @@
 #include "model/CRoller.h"
 #include "model/CStylus.h"
 #include "model/CWheelDataGrouping.h"
-#include "tests/model/UModelTestPaths.h"
 #include "tests/support/CRecordingDriver.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDoubleClickFeelData.h"
@@ -24,7 +23,6 @@
 
 namespace
 {
-using P = UModelTestPaths;
 
 constexpr std::uint32_t kGimpId = 1150;
 constexpr std::uint32_t kPenSerial = 80001234;
@@ -45,28 +43,21 @@ protected:
     void DescribeRecord(std::uint16_t index, std::uint16_t toolType, std::uint32_t application = 0)
     {
         const std::string record = "2.0/4." + std::to_string(index);
-        mDriver.SetValueOf(P::Key(record + "/115.0"), toolType);
-        mDriver.SetValueOf(P::Key(record + "/172.0"), std::uint8_t{1});
-        mDriver.SetValueOf(P::Key(record + "/38.0"), kPenSerial);
-        mDriver.SetValueOf(P::Key(record + "/37.0"), std::uint16_t{1});
-        mDriver.SetValueOf(P::Key(record + "/116.0"), application);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf(record + "/115.0"), toolType);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf(record + "/172.0"), std::uint8_t{1});
+        mDriver.SetValueOf(CRecordingDriver::KeyOf(record + "/38.0"), kPenSerial);
+        mDriver.SetValueOf(CRecordingDriver::KeyOf(record + "/37.0"), std::uint16_t{1});
+        mDriver.SetValueOf(CRecordingDriver::KeyOf(record + "/116.0"), application);
     }
     /// The driver root with one application, GIMP, known by the process.
     void DescribeApplications()
     {
-        mDriver.SetValueOf(P::Key("18.0/251.0"), std::uint16_t{1});
-        mDriver.SetValueOf(P::Key("18.0/28.0"), std::uint16_t{1});
-        mDriver.SetValueOf(P::Key("18.0/9.0/116.0"), kGimpId);
-        mDriver.SetValue(P::Key("18.0/9.0/117.0"), FlatString("GIMP"));
-        mDriver.SetValue(P::Key("18.0/9.0/118.0"), FlatString("org.gimp.GIMP"));
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("18.0/251.0"), std::uint16_t{1});
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("18.0/28.0"), std::uint16_t{1});
+        mDriver.SetValueOf(CRecordingDriver::KeyOf("18.0/9.0/116.0"), kGimpId);
+        mDriver.SetValue(CRecordingDriver::KeyOf("18.0/9.0/117.0"), FlatString("GIMP"));
+        mDriver.SetValue(CRecordingDriver::KeyOf("18.0/9.0/118.0"), FlatString("org.gimp.GIMP"));
         SetDriverObject(&mRoot);
-    }
-    std::vector<std::string> Paths(ECommand command) const
-    {
-        std::vector<std::string> paths;
-        for (const SRecordedRequest& request : mDriver.Requests(command))
-            paths.push_back(request.path);
-        return paths;
     }
     template <typename T> static T* As(CDataGrouping* grouping)
     {
@@ -81,9 +72,9 @@ protected:
 TEST_F(TransducerTest, APenMakesTipEraserSwitchesAndAWheelItHas)
 {
     DescribeRecord(0, 2);
-    mDriver.SetValueOf(P::Key("2.0/4.0/71.0"), std::uint8_t{3});
+    mDriver.SetValueOf(CRecordingDriver::KeyOf("2.0/4.0/71.0"), std::uint8_t{3});
     CStylus pen;
-    ASSERT_EQ(pen.Init(P::Key("2.0/4.0")), kNoErr);
+    ASSERT_EQ(pen.Init(CRecordingDriver::KeyOf("2.0/4.0")), kNoErr);
     EXPECT_EQ(pen.GetNumberSubordinate(kSubPrimary), 3u);
 
     EXPECT_NE(As<CPressureButton>(pen.GetSubordinate(1, kSubPrimary)), nullptr);
@@ -101,9 +92,9 @@ TEST_F(TransducerTest, APenMakesTipEraserSwitchesAndAWheelItHas)
     EXPECT_EQ(pen.GetSubordinate(1, kSubPrimary), pen.GetSubordinate(1, kSubPrimary));
 
     // No wheel while its function cannot be polled; made once the driver answers.
-    mDriver.ScriptResult(P::Key("2.0/4.0/11.32/41.0"), kCmdGet, kErrNotFound);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.0/11.32/41.0"), kCmdGet, kErrNotFound);
     EXPECT_EQ(pen.GetSubordinate(CTransducer::kWheelIndex, kSubPrimary), nullptr);
-    mDriver.ScriptResult(P::Key("2.0/4.0/11.32/41.0"), kCmdGet, kNoErr);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.0/11.32/41.0"), kCmdGet, kNoErr);
     EXPECT_NE(As<CWheelDataGrouping>(pen.GetSubordinate(CTransducer::kWheelIndex, kSubPrimary)),
               nullptr);
 }
@@ -111,18 +102,18 @@ TEST_F(TransducerTest, APenMakesTipEraserSwitchesAndAWheelItHas)
 TEST_F(TransducerTest, APuckMakesAButtonForAnyIndexAndARollerItHas)
 {
     DescribeRecord(1, 3);
-    mDriver.SetValueOf(P::Key("2.0/4.1/71.0"), std::uint8_t{5});
+    mDriver.SetValueOf(CRecordingDriver::KeyOf("2.0/4.1/71.0"), std::uint8_t{5});
     CPuck puck;
-    ASSERT_EQ(puck.Init(P::Key("2.0/4.1")), kNoErr);
+    ASSERT_EQ(puck.Init(CRecordingDriver::KeyOf("2.0/4.1")), kNoErr);
     EXPECT_EQ(puck.GetNumberSubordinate(kSubPrimary), 5u);
     CDataGrouping* fifth = puck.GetSubordinate(5, kSubPrimary);
     ASSERT_NE(fifth, nullptr);
     EXPECT_EQ(typeid(*fifth), typeid(CButton));
     EXPECT_EQ(CRecordingDriver::PathText(fifth->Key()), "2.0/4.1/11.5");
 
-    mDriver.ScriptResult(P::Key("2.0/4.1/11.16/41.0"), kCmdGet, kErrNotFound);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.1/11.16/41.0"), kCmdGet, kErrNotFound);
     EXPECT_EQ(puck.GetSubordinate(CTransducer::kRollerIndex, kSubPrimary), nullptr);
-    mDriver.ScriptResult(P::Key("2.0/4.1/11.16/41.0"), kCmdGet, kNoErr);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.1/11.16/41.0"), kCmdGet, kNoErr);
     EXPECT_NE(As<CRoller>(puck.GetSubordinate(CTransducer::kRollerIndex, kSubPrimary)), nullptr);
     EXPECT_EQ(puck.GetNumberSubordinate(kSubExtras), 0u);
 }
@@ -140,15 +131,15 @@ TEST_F(TransducerTest, TheToolTypeChoosesTheDoubleClickLevels)
         SCOPED_TRACE("tool type " + std::to_string(row.toolType));
         DescribeRecord(0, row.toolType);
         CStylus record;
-        ASSERT_EQ(record.Init(P::Key("2.0/4.0")), kNoErr);
+        ASSERT_EQ(record.Init(CRecordingDriver::KeyOf("2.0/4.0")), kNoErr);
         CDriverData* feel = nullptr;
         ASSERT_EQ(record.GetDriverDataItem(kItemDoubleClickFeel, feel), kNoErr);
         EXPECT_EQ(typeid(*feel) == typeid(CDravoDoubleClickFeelData), row.dravo);
         EXPECT_NE(dynamic_cast<CDoubleClickFeelData*>(feel), nullptr);
     }
-    mDriver.ScriptResult(P::Key("2.0/4.0/115.0"), kCmdGet, kErrGeneric);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.0/115.0"), kCmdGet, kErrGeneric);
     CStylus unreadable;
-    ASSERT_EQ(unreadable.Init(P::Key("2.0/4.0")), kNoErr);
+    ASSERT_EQ(unreadable.Init(CRecordingDriver::KeyOf("2.0/4.0")), kNoErr);
     CDriverData* feel = nullptr;
     EXPECT_EQ(unreadable.GetDriverDataItem(kItemDoubleClickFeel, feel), kErrGeneric);
     EXPECT_EQ(feel, nullptr);
@@ -158,7 +149,7 @@ TEST_F(TransducerTest, ItemsHangOnTheRecordTheTabletOrTheRoot)
 {
     DescribeRecord(2, 2);
     CStylus pen;
-    ASSERT_EQ(pen.Init(P::Key("2.0/4.2")), kNoErr);
+    ASSERT_EQ(pen.Init(CRecordingDriver::KeyOf("2.0/4.2")), kNoErr);
     struct SRow
     {
         EDriverDataItem item;
@@ -180,7 +171,7 @@ TEST_F(TransducerTest, ItemsHangOnTheRecordTheTabletOrTheRoot)
     CDriverData* none = nullptr;
     EXPECT_EQ(pen.GetDriverDataItem(kItemPuckParam194, none), kErrBadRequest);
     CPuck puck;
-    ASSERT_EQ(puck.Init(P::Key("2.0/4.2")), kNoErr);
+    ASSERT_EQ(puck.Init(CRecordingDriver::KeyOf("2.0/4.2")), kNoErr);
     EXPECT_EQ(puck.GetDriverDataItem(kItemPenParam121, none), kErrBadRequest);
     EXPECT_EQ(puck.GetDriverDataItem(kItemPuckParam201, none), kNoErr);
 }
@@ -191,7 +182,7 @@ TEST_F(TransducerTest, ApplicationItemsAreThoseOfTheRecordsApplication)
     DescribeRecord(1, 2, kGimpId);
     DescribeRecord(0, 2, 0);
     CStylus forGimp;
-    ASSERT_EQ(forGimp.Init(P::Key("2.0/4.1")), kNoErr);
+    ASSERT_EQ(forGimp.Init(CRecordingDriver::KeyOf("2.0/4.1")), kNoErr);
     CDataGrouping* gimp = mRoot.GetSubordinate(0, kSubApplications);
     ASSERT_NE(gimp, nullptr);
     for (const EDriverDataItem item :
@@ -206,7 +197,7 @@ TEST_F(TransducerTest, ApplicationItemsAreThoseOfTheRecordsApplication)
         EXPECT_EQ(forGimp.GetDriverDataItemFromMap(item), nullptr); // owned by the application
     }
     CStylus forAll;
-    ASSERT_EQ(forAll.Init(P::Key("2.0/4.0")), kNoErr);
+    ASSERT_EQ(forAll.Init(CRecordingDriver::KeyOf("2.0/4.0")), kNoErr);
     CDriverData* none = nullptr;
     EXPECT_EQ(forAll.GetDriverDataItem(kItemAppName, none), kErrNoMemory);
 }
@@ -216,7 +207,7 @@ TEST_F(TransducerTest, ARecordTheDriverReportsGoneLeavesAndTheFirstWritesItsMapp
     for (std::uint16_t index = 0; index < 3; ++index)
         DescribeRecord(index, 2);
     CMetaTransducer tool;
-    ASSERT_EQ(tool.Init(P::Key("2.0/4.0")), kNoErr);
+    ASSERT_EQ(tool.Init(CRecordingDriver::KeyOf("2.0/4.0")), kNoErr);
     for (std::uint16_t index = 0; index < 3; ++index)
         ASSERT_EQ(tool.AddTransducerToContainer(index), kNoErr);
     ASSERT_EQ(tool.GetNumberSubordinate(kSubPrimary), 3u);
@@ -225,22 +216,22 @@ TEST_F(TransducerTest, ARecordTheDriverReportsGoneLeavesAndTheFirstWritesItsMapp
     ASSERT_NE(tool.GetSubordinate(1, kSubPrimary)->GetSubordinate(0, kSubMappings), nullptr);
     CDataGrouping* last = tool.GetSubordinate(2, kSubPrimary);
 
-    mDriver.SetValueOf(P::Key("2.0/4.1/172.0"), std::uint8_t{0});
+    mDriver.SetValueOf(CRecordingDriver::KeyOf("2.0/4.1/172.0"), std::uint8_t{0});
     mDriver.ClearRequests();
     EXPECT_EQ(tool.GetNumberSubordinate(kSubPrimary), 2u);
     EXPECT_EQ(tool.RemovedCount(), 1u);
     EXPECT_EQ(tool.GetSubordinate(1, kSubPrimary), last);
-    EXPECT_EQ(Paths(kCmdDelete),
+    EXPECT_EQ(mDriver.Paths(kCmdDelete),
               std::vector<std::string>{"2.0/12.0/5.0@4/3.0/5.0/136.80001234@4/136.1"});
-    const auto rewrites = Paths(kCmdSet);
+    const auto rewrites = mDriver.Paths(kCmdSet);
     ASSERT_EQ(rewrites.size(), 12u); // every stored mapping value of the first record
     EXPECT_EQ(rewrites.front(), "2.0/12.0/5.0@4/2.0/5.0/19.80001234@4/19.1/21.2/135.0");
 
     // Nothing more goes while the driver reports no change.
     mDriver.ClearRequests();
     EXPECT_EQ(tool.GetNumberSubordinate(kSubPrimary), 2u);
-    EXPECT_TRUE(Paths(kCmdSet).empty());
-    EXPECT_TRUE(Paths(kCmdDelete).empty());
+    EXPECT_TRUE(mDriver.Paths(kCmdSet).empty());
+    EXPECT_TRUE(mDriver.Paths(kCmdDelete).empty());
 }
 
 TEST_F(TransducerTest, OnlyApplicationRecordsCanBeDeletedAlone)
@@ -248,7 +239,7 @@ TEST_F(TransducerTest, OnlyApplicationRecordsCanBeDeletedAlone)
     DescribeRecord(0, 2);
     DescribeRecord(1, 2);
     CMetaTransducer tool;
-    ASSERT_EQ(tool.Init(P::Key("2.0/4.0")), kNoErr);
+    ASSERT_EQ(tool.Init(CRecordingDriver::KeyOf("2.0/4.0")), kNoErr);
     ASSERT_EQ(tool.AddTransducerToContainer(0), kNoErr);
     ASSERT_EQ(tool.AddTransducerToContainer(1), kNoErr);
     mDriver.ClearRequests();
@@ -256,17 +247,17 @@ TEST_F(TransducerTest, OnlyApplicationRecordsCanBeDeletedAlone)
     EXPECT_EQ(tool.DeleteSubordinate(0, kSubPrimary), kErrBadRequest);
     EXPECT_EQ(tool.DeleteSubordinate(2, kSubPrimary), kErrBadRequest);
     EXPECT_EQ(tool.DeleteSubordinate(1, kSubMappings), kErrBadRequest);
-    EXPECT_TRUE(Paths(kCmdSet).empty());
+    EXPECT_TRUE(mDriver.Paths(kCmdSet).empty());
 
     EXPECT_EQ(tool.DeleteSubordinate(1, kSubPrimary), kNoErr);
-    EXPECT_EQ(Paths(kCmdSet), std::vector<std::string>{"2.0/4.1/172.0"});
-    EXPECT_EQ(mDriver.ValueOf<std::uint8_t>(P::Key("2.0/4.1/172.0")), 0u);
+    EXPECT_EQ(mDriver.Paths(kCmdSet), std::vector<std::string>{"2.0/4.1/172.0"});
+    EXPECT_EQ(mDriver.ValueOf<std::uint8_t>(CRecordingDriver::KeyOf("2.0/4.1/172.0")), 0u);
     EXPECT_EQ(tool.RecordCount(), 2u); // until the next count finds it gone
     EXPECT_EQ(tool.GetNumberSubordinate(kSubPrimary), 1u);
 
     mDriver.ClearRequests();
     EXPECT_EQ(tool.DeleteAllSubordinates(), kNoErr);
-    EXPECT_EQ(Paths(kCmdSet), std::vector<std::string>{"2.0/4.0/172.0"});
+    EXPECT_EQ(mDriver.Paths(kCmdSet), std::vector<std::string>{"2.0/4.0/172.0"});
 }
 
 TEST_F(TransducerTest, ARecordForAnApplicationIsMadeOnceInTheDriverAndHere)
@@ -275,12 +266,12 @@ TEST_F(TransducerTest, ARecordForAnApplicationIsMadeOnceInTheDriverAndHere)
     DescribeRecord(0, 2);
     DescribeRecord(2, 2, kGimpId); // where the driver puts the new record
     CMetaTransducer tool;
-    ASSERT_EQ(tool.Init(P::Key("2.0/4.0")), kNoErr);
+    ASSERT_EQ(tool.Init(CRecordingDriver::KeyOf("2.0/4.0")), kNoErr);
     ASSERT_EQ(tool.AddTransducerToContainer(0), kNoErr);
     mDriver.ClearRequests();
 
     EXPECT_EQ(tool.CreateTransducerUsingAppLongName("org.example.Nothing"), kErrNotFound);
-    EXPECT_TRUE(Paths(kCmdCreate).empty());
+    EXPECT_TRUE(mDriver.Paths(kCmdCreate).empty());
 
     // The recording driver echoes the request, so its first 16 bits, the tool type 2, are taken
     // as the new record's index.
@@ -297,7 +288,7 @@ TEST_F(TransducerTest, ARecordForAnApplicationIsMadeOnceInTheDriverAndHere)
 
     mDriver.ClearRequests();
     EXPECT_EQ(tool.CreateTransducerUsingAppLongName("org.gimp.GIMP"), kNoErr);
-    EXPECT_TRUE(Paths(kCmdCreate).empty());
+    EXPECT_TRUE(mDriver.Paths(kCmdCreate).empty());
     EXPECT_EQ(tool.RecordCount(), 2u);
 
     EXPECT_EQ(tool.SetSelectedByID(kGimpId), kNoErr);
@@ -312,12 +303,12 @@ TEST_F(TransducerTest, ResettingARecordWithoutAMappingMakesOneAndResetsIt)
 {
     DescribeRecord(0, 2);
     CStylus pen;
-    ASSERT_EQ(pen.Init(P::Key("2.0/4.0")), kNoErr);
+    ASSERT_EQ(pen.Init(CRecordingDriver::KeyOf("2.0/4.0")), kNoErr);
     EXPECT_EQ(pen.GetNumberSubordinate(kSubMappings), 0u);
     mDriver.ClearRequests();
     EXPECT_EQ(pen.Reset(), kNoErr);
     EXPECT_EQ(pen.MappingCount(), 1u);
-    const auto defaults = Paths(kCmdGetDefault);
+    const auto defaults = mDriver.Paths(kCmdGetDefault);
     EXPECT_NE(std::find(defaults.begin(), defaults.end(), "2.0/4.0/255.0"), defaults.end());
     EXPECT_NE(std::find(defaults.begin(), defaults.end(),
                         "2.0/12.0/5.0@4/2.0/5.0/19.80001234@4/19.1/21.2/135.0"),
@@ -328,12 +319,12 @@ TEST_F(TransducerTest, AMappingThatCouldNotBeMadeIsTriedAgain)
 {
     DescribeRecord(0, 2);
     CStylus pen;
-    ASSERT_EQ(pen.Init(P::Key("2.0/4.0")), kNoErr);
-    mDriver.ScriptResult(P::Key("2.0/4.0/38.0"), kCmdGet, kErrGeneric);
+    ASSERT_EQ(pen.Init(CRecordingDriver::KeyOf("2.0/4.0")), kNoErr);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.0/38.0"), kCmdGet, kErrGeneric);
     EXPECT_EQ(pen.GetSubordinate(0, kSubMappings), nullptr);
     EXPECT_EQ(pen.GetNumberSubordinate(kSubMappings), 1u); // the list keeps its length
     EXPECT_EQ(pen.GetSubordinate(2, kSubMappings), nullptr);
-    mDriver.ScriptResult(P::Key("2.0/4.0/38.0"), kCmdGet, kNoErr);
+    mDriver.ScriptResult(CRecordingDriver::KeyOf("2.0/4.0/38.0"), kCmdGet, kNoErr);
     CMapping* mapping = As<CMapping>(pen.GetSubordinate(0, kSubMappings));
     ASSERT_NE(mapping, nullptr);
     EXPECT_EQ(mapping->SerialIdentifier(), kPenSerial);
@@ -343,11 +334,11 @@ TEST_F(TransducerTest, AMappingThatCouldNotBeMadeIsTriedAgain)
 TEST_F(TransducerTest, ResettingAJoystickResetsItsButton)
 {
     CJoystick joystick;
-    ASSERT_EQ(joystick.Init(P::Key("2.0/6.0")), kNoErr);
+    ASSERT_EQ(joystick.Init(CRecordingDriver::KeyOf("2.0/6.0")), kNoErr);
     EXPECT_EQ(joystick.GetNumberSubordinate(kSubPrimary), 1u);
     EXPECT_EQ(joystick.GetSubordinate(1, kSubPrimary), nullptr);
     EXPECT_EQ(joystick.Reset(), kNoErr);
-    const auto defaults = Paths(kCmdGetDefault);
+    const auto defaults = mDriver.Paths(kCmdGetDefault);
     EXPECT_NE(std::find(defaults.begin(), defaults.end(), "2.0/6.0/108.0"), defaults.end());
     EXPECT_NE(std::find(defaults.begin(), defaults.end(), "2.0/6.0/11.0/41.0"), defaults.end());
     EXPECT_EQ(joystick.GetSubordinate(0, kSubPrimary), joystick.GetSubordinate(0, kSubPrimary));

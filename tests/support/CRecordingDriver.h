@@ -53,6 +53,8 @@ public:
     /// segment whose mode is not by-index. The empty path is "".
     static std::string PathText(const OBJECT_KEY* keys);
     static std::string PathText(const CDataKey& key) { return PathText(key.Segments()); }
+    /// The key a path text names: the inverse of PathText.
+    static CDataKey KeyOf(const std::string& text);
 
     void SetValue(const CDataKey& key, std::vector<std::uint8_t> value);
     void SetDefault(const CDataKey& key, std::vector<std::uint8_t> value);
@@ -88,6 +90,8 @@ public:
     std::vector<SRecordedRequest> Requests() const;
     /// Only those of command (kCmdNone: all), and only those on key's path when one is given.
     std::vector<SRecordedRequest> Requests(ECommand command, const CDataKey* key = nullptr) const;
+    /// The paths of the requests of command (kCmdNone: all), in order.
+    std::vector<std::string> Paths(ECommand command) const;
     void ClearRequests();
     /// Stops or resumes recording (long benchmark runs need not keep every request).
     void SetRecording(bool recording);
