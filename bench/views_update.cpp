@@ -20,6 +20,10 @@ namespace
 std::atomic<long> gAllocations{0};
 } // namespace
 
+// The replacements count allocations and pass them to malloc and free, which GCC takes for a
+// mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -35,6 +39,7 @@ void operator delete(void* block, std::size_t) noexcept
 {
     std::free(block);
 }
+#pragma GCC diagnostic pop
 
 namespace
 {

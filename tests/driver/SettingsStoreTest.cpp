@@ -238,7 +238,9 @@ TEST(KeyPathText, ParsesNamesSelectorsAndModes)
         const bool parsed = UKeyPathText::Parse(row.text, keys, error);
         EXPECT_EQ(parsed, row.formatted != nullptr) << error;
         if (parsed && row.formatted != nullptr)
+        {
             EXPECT_EQ(UKeyPathText::Format(keys), row.formatted);
+        }
     }
 }
 } // namespace

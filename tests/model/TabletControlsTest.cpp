@@ -376,7 +376,9 @@ TEST_F(TabletControlsTest, ContainersHandOutTheirChildrenAtTheirPaths)
         CDataGrouping* child = area->GetSubordinate(row.index, kSubPrimary);
         EXPECT_EQ(child == nullptr, std::string(row.path).empty());
         if (child != nullptr)
+        {
             EXPECT_EQ(CRecordingDriver::PathText(child->Key()), a + row.path);
+        }
     }
     EXPECT_EQ(area->GetSubordinate(0, kSubMappings), nullptr);
     EXPECT_NE(dynamic_cast<CTabletButtonsArea*>(area->GetSubordinate(1, kSubPrimary)), nullptr);

@@ -45,7 +45,7 @@ protected:
             mDriver.SetValueOf(type, records[i].first);
             mDriver.SetValueOf(serial, records[i].second);
             mDriver.SetValueOf(CRecordingDriver::KeyOf(record + "/172.0"),
-                               std::uint8_t{gone ? 0u : 1u});
+                               static_cast<std::uint8_t>(gone ? 0 : 1));
             live = static_cast<std::uint16_t>(live + (gone ? 0 : 1));
         }
         mDriver.SetValueOf(CRecordingDriver::KeyOf("2.0/28.4"),

@@ -118,7 +118,9 @@ TEST_F(MessagePortTest, ServerRefusesUnsafeDirectories)
         auto server = CMessagePortServer::CreateIn(dir, "p", EchoHandler, error);
         EXPECT_EQ(bool(server), row.served) << error;
         if (!row.served)
+        {
             EXPECT_FALSE(error.empty());
+        }
         server.reset();
         std::filesystem::remove_all(dir);
     }

@@ -77,11 +77,18 @@ template <typename T> OSErr16 Change(CDriverData& item, const T& value)
     return item.ChangeValue(&value);
 }
 
+} // namespace
+
+/// Shows a rectangle in failure messages (found by argument-dependent lookup, so it stands in
+/// the rectangle's own namespace).
 std::ostream& operator<<(std::ostream& out, const SMappingRect& rect)
 {
     return out << "{top " << rect.top << ", left " << rect.left << ", bottom " << rect.bottom
                << ", right " << rect.right << "}";
 }
+
+namespace
+{
 
 // A portion rectangle over a point and an extent.
 class MappingRectTest : public ::testing::Test
