@@ -4,7 +4,7 @@ function(penvia_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests find the source and build trees through the macros PENVIA_SOURCE_DIR and
-  # PENVIA_BINARY_DIR; the source tree is also in the environment variable of that name.
+  # PENVIA_BINARY_DIR.
   target_compile_definitions(${name} PRIVATE
     PENVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PENVIA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # Tests that start the real driver find its programs through the macros TABLETDRIVERD_PATH
@@ -12,6 +12,5 @@ function(penvia_add_test name)
   if(TARGET tabletdriverd AND TARGET tabletctl)
     add_dependencies(${name} tabletdriverd tabletctl)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "PENVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

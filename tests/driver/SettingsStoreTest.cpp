@@ -140,7 +140,7 @@ TEST(PreferencesCodec, DocumentsThatAreNotPreferencesAreRefused)
 
 TEST(DeviceProfile, TheShippedProfilesParseAndServeWhatTheyDescribe)
 {
-    const std::string folder = std::string(std::getenv("PENVIA_SOURCE_DIR")) + "/driver/profiles/";
+    const std::string folder = PENVIA_SOURCE_DIR "/driver/profiles/";
     struct SRow
     {
         const char* file;

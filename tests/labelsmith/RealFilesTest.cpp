@@ -12,9 +12,7 @@ namespace
 {
 std::string TestdataFile(const std::string& name)
 {
-    const char* source = std::getenv("PENVIA_SOURCE_DIR");
-    std::string path = std::string(source != nullptr ? source : ".") +
-                       "/../shared/testdata/real-infoplist-strings/" + name;
+    const std::string path = PENVIA_SOURCE_DIR "/../shared/testdata/real-infoplist-strings/" + name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     std::ostringstream bytes;
