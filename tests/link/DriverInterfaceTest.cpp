@@ -6,8 +6,10 @@
 #include "link/CObjectFactory.h"
 #include "link/CTransitRequest.h"
 #include "tests/support/CPortServerThread.h"
+#include "tests/support/StEnvironmentVariable.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -176,7 +178,7 @@ TEST_F(DriverInterfaceTest, CopiedKeyLooksUpItsOwnInterface)
 TEST_F(DriverInterfaceTest, ControlPanelVersionComesFromThePaneBundle)
 {
     const std::string root = mDir.Path() + "/bundles";
-    ::setenv("PENVIA_BUNDLE_PATH", root.c_str(), 1);
+    StEnvironmentVariable bundlePath("PENVIA_BUNDLE_PATH", root);
     CMacOSXDriverInterface link;
     FileVersion version{9, 9, 9, 9, 9};
     EXPECT_EQ(link.GetControlPanelVersion(version), kErrGeneric);
@@ -200,6 +202,5 @@ TEST_F(DriverInterfaceTest, ControlPanelVersionComesFromThePaneBundle)
         ASSERT_EQ(link.GetControlPanelVersion(version), kNoErr);
         EXPECT_EQ(version, row.expected);
     }
-    ::unsetenv("PENVIA_BUNDLE_PATH");
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "model/CTabletObject.h"
 #include "tests/support/CRecordingDriver.h"
 #include "tests/support/StDriverTestEnvironment.h"
+#include "tests/support/StEnvironmentVariable.h"
 #include "values/CDriverData.h"
 
 #include <cstdlib>
@@ -43,19 +44,6 @@ struct SApplication
 class DriverRootTest : public ::testing::Test
 {
 protected:
-    DriverRootTest()
-    {
-        if (const char* previous = std::getenv("PENVIA_BUNDLE_PATH"))
-            mPreviousBundlePath = previous;
-        ::setenv("PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR, 1);
-    }
-    ~DriverRootTest() override
-    {
-        if (mPreviousBundlePath)
-            ::setenv("PENVIA_BUNDLE_PATH", mPreviousBundlePath->c_str(), 1);
-        else
-            ::unsetenv("PENVIA_BUNDLE_PATH");
-    }
     void SetUp() override { ASSERT_TRUE(mDriver.IsServing()) << mDriver.Error(); }
 
     void SetTablets(std::uint16_t attached, std::uint16_t used)
@@ -102,7 +90,8 @@ protected:
     }
 
     StDriverTestEnvironment mEnvironment;
-    std::optional<std::string> mPreviousBundlePath;
+    /// The string manager reads the pane bundle of the build tree.
+    StEnvironmentVariable mBundlePath{"PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR};
     CRecordingDriver mDriver;
     std::unique_ptr<CDriverObject> mRoot = std::make_unique<CDriverObject>();
 };

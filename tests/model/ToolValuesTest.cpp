@@ -3,6 +3,7 @@
 #include "tests/support/CRecordingDriver.h"
 #include "tests/support/CTestGrouping.h"
 #include "tests/support/StDriverTestEnvironment.h"
+#include "tests/support/StEnvironmentVariable.h"
 #include "values/CCorrelatedTransNameData.h"
 #include "values/CUDPenHasEraser.h"
 #include "views/CStringManager.h"
@@ -40,21 +41,11 @@ class ToolValuesTest : public ::testing::Test
 protected:
     ToolValuesTest()
     {
-        if (const char* previous = std::getenv("PENVIA_BUNDLE_PATH"))
-            mPreviousBundlePath = previous;
-        ::setenv("PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR, 1);
         CStringManager::DisposeInstance();
         mRecord.types = {
             {kName, kTypeFlatString}, {kToolType, kTypeShort}, {kEraserCode, kTypeShort}};
     }
-    ~ToolValuesTest() override
-    {
-        CStringManager::DisposeInstance();
-        if (mPreviousBundlePath)
-            ::setenv("PENVIA_BUNDLE_PATH", mPreviousBundlePath->c_str(), 1);
-        else
-            ::unsetenv("PENVIA_BUNDLE_PATH");
-    }
+    ~ToolValuesTest() override { CStringManager::DisposeInstance(); }
     void SetUp() override { ASSERT_TRUE(mDriver.IsServing()) << mDriver.Error(); }
 
     CDriverData* Item(EDriverDataItem number)
@@ -83,7 +74,8 @@ protected:
     }
 
     StDriverTestEnvironment mEnvironment;
-    std::optional<std::string> mPreviousBundlePath;
+    /// The string manager reads the pane bundle of the build tree.
+    StEnvironmentVariable mBundlePath{"PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR};
     CRecordingDriver mDriver;
     CTestGrouping mRecord{RecordKey()};
     CCorrelatedTransNameData mName;

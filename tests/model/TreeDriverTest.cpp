@@ -11,6 +11,7 @@
 #include "tests/support/CTabletDriverProcess.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/StDriverTestEnvironment.h"
+#include "tests/support/StEnvironmentVariable.h"
 #include "values/CDriverData.h"
 
 #include <cstdlib>
@@ -31,20 +32,7 @@ constexpr std::uint32_t kKritaId = 1267;
 class TreeDriverTest : public ::testing::Test
 {
 protected:
-    TreeDriverTest()
-    {
-        if (const char* previous = std::getenv("PENVIA_BUNDLE_PATH"))
-            mPreviousBundlePath = previous;
-        ::setenv("PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR, 1);
-    }
-    ~TreeDriverTest() override
-    {
-        mRoot.reset();
-        if (mPreviousBundlePath)
-            ::setenv("PENVIA_BUNDLE_PATH", mPreviousBundlePath->c_str(), 1);
-        else
-            ::unsetenv("PENVIA_BUNDLE_PATH");
-    }
+    ~TreeDriverTest() override { mRoot.reset(); }
 
     /// Starts the driver (built-in default profile unless a profile text is given), holds the
     /// tools out of proximity and starts a root on it.
@@ -120,7 +108,8 @@ protected:
     CTempFolder mFolder;
     CTabletDriverProcess mDriver;
     std::vector<std::string> mArguments;
-    std::optional<std::string> mPreviousBundlePath;
+    /// The string manager reads the pane bundle of the build tree.
+    StEnvironmentVariable mBundlePath{"PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR};
     std::unique_ptr<CDriverObject> mRoot;
 };
 

@@ -6,6 +6,7 @@
 #include "tests/support/CTabletDriverProcess.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/StDriverTestEnvironment.h"
+#include "tests/support/StEnvironmentVariable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -121,9 +122,6 @@ class WholeTreeWalkTest : public ::testing::TestWithParam<std::string>
 protected:
     void SetUp() override
     {
-        if (const char* previous = std::getenv("PENVIA_BUNDLE_PATH"))
-            mPreviousBundlePath = previous;
-        ::setenv("PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR, 1);
 
         std::string error;
         if (GetParam().empty())
@@ -149,19 +147,13 @@ protected:
         SetDriverObject(mRoot.get());
         ASSERT_EQ(mRoot->Init(CDataKey()), kNoErr);
     }
-    void TearDown() override
-    {
-        mRoot.reset();
-        if (mPreviousBundlePath)
-            ::setenv("PENVIA_BUNDLE_PATH", mPreviousBundlePath->c_str(), 1);
-        else
-            ::unsetenv("PENVIA_BUNDLE_PATH");
-    }
+    void TearDown() override { mRoot.reset(); }
 
     StDriverTestEnvironment mEnvironment;
     CTempFolder mFolder;
     CTabletDriverProcess mDriver;
-    std::optional<std::string> mPreviousBundlePath;
+    /// The string manager reads the pane bundle of the build tree.
+    StEnvironmentVariable mBundlePath{"PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR};
     SDeviceProfile mProfile;
     std::unique_ptr<CDriverObject> mRoot = std::make_unique<CDriverObject>();
 };

@@ -1,5 +1,6 @@
 // Bundles: lookup by identifier on the search path, Info.plist entries and version packing.
 #include "platform/bundle/CBundle.h"
+#include "tests/support/StEnvironmentVariable.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -110,9 +111,8 @@ namespace
 {
 TEST(PaneBundle, TheBuiltBundleIsFoundByItsIdentifier)
 {
-    ::setenv("PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR, 1);
+    StEnvironmentVariable bundlePath("PENVIA_BUNDLE_PATH", PENVIA_BINARY_DIR);
     const auto bundle = CBundle::FindByIdentifier("com.kolvo.Penvia");
-    ::unsetenv("PENVIA_BUNDLE_PATH");
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->Path().filename(), "Penvia.prefPane");
     EXPECT_NE(bundle->VersionNumber(), 0u) << "CFBundleVersion must have the packed form";

@@ -4,8 +4,10 @@
 #include "platform/messageport/MessagePortLimits.h"
 #include "platform/messageport/UPortDirectory.h"
 #include "tests/support/CPortServerThread.h"
+#include "tests/support/StEnvironmentVariable.h"
 
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -80,16 +82,13 @@ TEST_F(MessagePortTest, OpeningAPortNobodyServesFails)
 TEST_F(MessagePortTest, PortDirectoryFollowsTheEnvironment)
 {
     EXPECT_EQ(UPortDirectory::Path(), mDir.Path());
-    ::unsetenv("MESSAGE_PORT_DIR");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = runtime ? runtime : "";
-    ::setenv("XDG_RUNTIME_DIR", "/run/user/test", 1);
-    EXPECT_EQ(UPortDirectory::Path(), "/run/user/test");
-    ::unsetenv("XDG_RUNTIME_DIR");
+    StEnvironmentVariable noPortDir("MESSAGE_PORT_DIR", std::nullopt);
+    {
+        StEnvironmentVariable runtime("XDG_RUNTIME_DIR", "/run/user/test");
+        EXPECT_EQ(UPortDirectory::Path(), "/run/user/test");
+    }
+    StEnvironmentVariable noRuntime("XDG_RUNTIME_DIR", std::nullopt);
     EXPECT_EQ(UPortDirectory::Path(), "/tmp/message-ports-" + std::to_string(::getuid()));
-    if (runtime)
-        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    ::setenv("MESSAGE_PORT_DIR", mDir.Path().c_str(), 1);
 }
 
 TEST_F(MessagePortTest, ServerRefusesUnsafeDirectories)

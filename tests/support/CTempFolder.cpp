@@ -7,7 +7,7 @@
 
 CTempFolder::CTempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tabletdriver-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "penvia-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     mPath = pattern;
