@@ -1,11 +1,15 @@
 // Atomic replacement of files' contents through temporary files beside them, in batches.
 #include "labelsmith/CAtomicRewriter.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -78,18 +82,34 @@ int CAtomicRewriter::Stage(const std::string& path, const char* bytes, std::size
 
 void CAtomicRewriter::Commit()
 {
-    // Write-back of every staged file starts at once, then each is flushed in turn: the disk
-    // sees the whole batch together, so each fsync mostly finds its data already written, and
-    // only this tool's files are flushed (a whole-file-system sync would also wait for every
-    // other program's unsaved data).
+    // Write-back of every staged file starts at once; then the files are flushed from a few
+    // threads together, so that the file system commits their flushes in a handful of journal
+    // commits rather than one each. Only this tool's files are flushed (a whole-file-system sync
+    // would also wait for every other program's unsaved data).
     for (const SStaged& staged : mStaged)
         ::sync_file_range(staged.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 
-    for (SStaged& staged : mStaged)
+    std::vector<int> flushErrors(mStaged.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto flush = [&]
     {
+        for (std::size_t i; (i = next.fetch_add(1)) < mStaged.size();)
+            flushErrors[i] = ::fsync(mStaged[i].fd) == 0 ? 0 : errno;
+    };
+    std::vector<std::thread> flushers;
+    const std::size_t threads = std::min<std::size_t>(kFlushThreads, mStaged.size());
+    for (std::size_t t = 1; t < threads; ++t)
+        flushers.emplace_back(flush);
+    flush();
+    for (std::thread& flusher : flushers)
+        flusher.join();
+
+    for (std::size_t i = 0; i < mStaged.size(); ++i)
+    {
+        SStaged& staged = mStaged[i];
         int error = 0;
-        if (::fsync(staged.fd) != 0)
-            error = Abandon(staged.fd, staged.temporary, errno);
+        if (flushErrors[i] != 0)
+            error = Abandon(staged.fd, staged.temporary, flushErrors[i]);
         else if (::close(staged.fd) != 0)
             error = Abandon(-1, staged.temporary, errno);
         else if (::rename(staged.temporary.c_str(), staged.path.c_str()) != 0)

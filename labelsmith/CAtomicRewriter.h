@@ -22,6 +22,8 @@ public:
 
     /// How many staged files a commit waits for; each keeps a descriptor open until then.
     static constexpr std::size_t kBatchSize = 128;
+    /// How many threads flush a batch together.
+    static constexpr std::size_t kFlushThreads = 16;
 
     explicit CAtomicRewriter(Reporter reporter) : mReporter(reporter) {}
     CAtomicRewriter(const CAtomicRewriter&) = delete;
