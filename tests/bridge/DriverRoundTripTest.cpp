@@ -1,9 +1,10 @@
 // Against the real driver process: a value changed with tabletctl reaches an observer of the
-// notification center as one update, and the observer's nested read gives the new value.
+// notification center as one update for the view of the real grouping's item, and the
+// observer's nested read gives the new value.
 #include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
 #include "PrefPane/Source/Common/Xonly/CNotificationCenter.h"
+#include "model/CPressureButton.h"
 #include "tests/support/CDriverProcess.h"
-#include "tests/support/CTestGrouping.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDriverData.h"
 #include "views/CItemView.h"
@@ -15,21 +16,13 @@
 
 namespace
 {
-/// The pen tip of the first tablet of the driver's default profile, (2, 0), (4, 0), (11, 1),
-/// serving its tip pressure (43) as a live setting.
-class CTipGrouping : public CTestGrouping
+/// The pen tip of the first tablet of the driver's default profile, (2, 0), (4, 0), (11, 1).
+CDataKey TipKey()
 {
-public:
-    CTipGrouping() : CTestGrouping(TipKey()) { types = {{EDriverDataItem{43}, kTypeShort}}; }
-
-private:
-    static CDataKey TipKey()
-    {
-        CDataKey key;
-        key.AddKey(2, 0).AddKey(4, 0).AddKey(11, 1);
-        return key;
-    }
-};
+    CDataKey key;
+    key.AddKey(2, 0).AddKey(4, 0).AddKey(11, 1);
+    return key;
+}
 
 /// One notification as the control of its tag saw it.
 struct SDelivered
@@ -55,7 +48,9 @@ protected:
         CNotificationCenter::DisposeInstance();
         mpTranslator = dynamic_cast<CMacOSXEventTranslator*>(CEventTranslator::Instance());
         ASSERT_NE(mpTranslator, nullptr);
-        mTop.RegisterKolvoView(new CItemView(kThresholdView, EDriverDataItem{43}, kTypeShort));
+        ASSERT_EQ(mTip.Init(TipKey()), kNoErr);
+        // The tip's click threshold, a live setting of the real pressure-button grouping.
+        mTop.RegisterKolvoView(new CItemView(kThresholdView, kItemPressureThreshold, kTypeShort));
         mpTranslator->SetTopView(&mTop);
         ASSERT_EQ(mTop.Link(&mTip, CKolvoView::kLinkSelf), kNoErr);
         // The control: on a value update it asks for its value at once, as controls do.
@@ -97,7 +92,7 @@ protected:
 
     StDriverTestEnvironment mEnvironment;
     CDriverProcess mDriver{TABLETDRIVERD_PATH, mEnvironment.PortDirectory()};
-    CTipGrouping mTip;
+    CPressureButton mTip;
     CSuperView mTop{kViewUpper};
     CMacOSXEventTranslator* mpTranslator = nullptr;
     std::vector<SDelivered> mDelivered;
