@@ -1,5 +1,6 @@
-// A small view tree over the real driver process: a change made with tabletctl reaches exactly
-// the item view bound to it, as one value update.
+// A small view tree over the real groupings of the pen and the real driver process: a change
+// made with tabletctl reaches exactly the item view bound to it, as one value update.
+#include "model/CStylus.h"
 #include "tests/support/CDriverProcess.h"
 #include "tests/views/ViewTestSupport.h"
 #include "views/CItemView.h"
@@ -8,20 +9,16 @@
 
 namespace
 {
-CDataKey Tablet(std::uint32_t tablet)
+/// The default profile's pen: the first record of the first tablet.
+CDataKey PenRecord()
 {
     CDataKey key;
-    key.AddKey(2, tablet);
+    key.AddKey(2, 0).AddKey(4, 0);
     return key;
 }
 
-CDataKey Record(std::uint32_t record)
-{
-    CDataKey key = Tablet(0);
-    key.AddKey(4, record);
-    return key;
-}
-
+/// A page of the pen over the real groupings: two of the record's own settings, and two of the
+/// tip's (part 1) and of the first side switch's (part 2), each part under a superview of its own.
 class ViewsOverDriverTest : public ::testing::Test
 {
 protected:
@@ -29,20 +26,17 @@ protected:
     {
         CObjectFactory::InstallInstance(std::make_unique<CViewTestFactory>());
         mpTranslator = static_cast<CRecordingTranslator*>(CEventTranslator::Instance());
-        // Tablet 0 with its name and two numbers; its first record with two numbers.
-        mTablet.types = {{EDriverDataItem{29}, kTypeFlatString},
-                         {EDriverDataItem{123}, kTypeShort},
-                         {EDriverDataItem{186}, kTypeByte}};
-        mTablet.children.push_back(std::make_unique<CTestGrouping>(Record(0)));
-        mTablet.children[0]->types = {{EDriverDataItem{113}, kTypeLong},
-                                      {EDriverDataItem{178}, kTypeShort}};
-        auto* record = new CSuperView(1600);
-        record->RegisterKolvoView(new CItemView(2101, EDriverDataItem{113}, kTypeLong));
-        record->RegisterKolvoView(new CItemView(2102, EDriverDataItem{178}, kTypeShort));
-        mTree.RegisterKolvoView(new CItemView(2001, EDriverDataItem{29}, kTypeFlatString));
-        mTree.RegisterKolvoView(new CItemView(2002, EDriverDataItem{123}, kTypeShort));
-        mTree.RegisterKolvoView(new CItemView(2003, EDriverDataItem{186}, kTypeByte));
-        mTree.RegisterKolvoView(record, 0);
+        mPen.Init(PenRecord());
+        auto* tip = new CSuperView(1600);
+        tip->RegisterKolvoView(new CItemView(2101, kItemPressureThreshold, kTypeShort));
+        tip->RegisterKolvoView(new CItemView(2102, kItemPenParam42, kTypeShort));
+        auto* sideSwitch = new CSuperView(1601);
+        sideSwitch->RegisterKolvoView(new CItemView(2201, kItemButtonText, kTypeFlatString));
+        sideSwitch->RegisterKolvoView(new CItemView(2202, kItemButtonModifier4, kTypeShort));
+        mTree.RegisterKolvoView(new CItemView(2001, kItemToolName, kTypeFlatString));
+        mTree.RegisterKolvoView(new CItemView(2002, kItemToolParam178, kTypeShort));
+        mTree.RegisterKolvoView(tip, 1);
+        mTree.RegisterKolvoView(sideSwitch, 2);
     }
     ~ViewsOverDriverTest() override { CEventTranslator::DisposeInstance(); }
 
@@ -63,16 +57,16 @@ protected:
     std::optional<CDriverProcess> mDriver{std::in_place, TABLETDRIVERD_PATH,
                                           mEnvironment.PortDirectory()};
     CRecordingTranslator* mpTranslator = nullptr;
-    CTestGrouping mTablet{Tablet(0)};
+    CStylus mPen;
     CSuperView mTree{1500};
 };
 
 TEST_F(ViewsOverDriverTest, ChangeWithTabletctlReachesExactlyItsView)
 {
     ASSERT_TRUE(mDriver->IsServing()) << mDriver->StartLog();
-    mTree.Link(&mTablet, CKolvoView::kLinkSelf);
+    mTree.Link(&mPen, CKolvoView::kLinkSelf);
     const auto first = Update();
-    EXPECT_EQ(first.size(), 2u * 5u) << "visibility and value for each of the five item views";
+    EXPECT_EQ(first.size(), 2u * 6u) << "visibility and value for each of the six item views";
     for (std::size_t i = 0; i < first.size(); i += 2)
     {
         EXPECT_EQ(first[i].second, kUpdateShow) << first[i].first;
@@ -87,9 +81,9 @@ TEST_F(ViewsOverDriverTest, ChangeWithTabletctlReachesExactlyItsView)
         EViewID view;
         std::uint32_t expected;
     } rows[] = {
-        {"tablet:0/record:0/113", "77", 2101, 77},
-        {"tablet:0/123", "4321", 2002, 4321},
-        {"tablet:0/186", "1", 2003, 1},
+        {"tablet:0/record:0/part:1/43", "77", 2101, 77},
+        {"tablet:0/record:0/part:1/42", "4321", 2102, 4321},
+        {"tablet:0/record:0/178", "3", 2002, 3},
     };
     for (const Row& row : rows)
     {
@@ -107,14 +101,15 @@ TEST_F(ViewsOverDriverTest, ChangeWithTabletctlReachesExactlyItsView)
 TEST_F(ViewsOverDriverTest, DriverThatGoesAwayHidesTheViews)
 {
     ASSERT_TRUE(mDriver->IsServing()) << mDriver->StartLog();
-    mTree.Link(&mTablet, CKolvoView::kLinkSelf);
+    mTree.Link(&mPen, CKolvoView::kLinkSelf);
     Update();
     mDriver.reset();
     EXPECT_EQ(Update(), (std::vector<SentUpdate>{{2001, kUpdateHide},
                                                  {2002, kUpdateHide},
-                                                 {2003, kUpdateHide},
                                                  {2101, kUpdateHide},
-                                                 {2102, kUpdateHide}}))
+                                                 {2102, kUpdateHide},
+                                                 {2201, kUpdateHide},
+                                                 {2202, kUpdateHide}}))
         << "every view takes its failure visibility when the driver exits";
     EXPECT_TRUE(Update().empty());
 }
