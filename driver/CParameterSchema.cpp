@@ -158,10 +158,10 @@ private:
     void Add(ENodeKind kind, std::initializer_list<std::initializer_list<SParamSpec>> lists)
     {
         for (const auto& list : lists)
-            for (const SParamSpec& spec : list)
+            for (const SParamSpec& paramSpec : list)
             {
-                mPool[mUsed] = spec;
-                mIndex[static_cast<std::size_t>(kind)][spec.parameter] =
+                mPool[mUsed] = paramSpec;
+                mIndex[static_cast<std::size_t>(kind)][paramSpec.parameter] =
                     static_cast<std::int16_t>(mUsed);
                 ++mUsed;
             }

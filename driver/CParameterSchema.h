@@ -54,8 +54,8 @@ public:
     static const SParamSpec* Find(ENodeKind kind, std::uint16_t parameter);
 
     /// The stored selector of a request's selector under the parameter's selector rule.
-    static std::uint32_t StoredSelector(const SParamSpec& spec, std::uint32_t selector)
+    static std::uint32_t StoredSelector(const SParamSpec& paramSpec, std::uint32_t selector)
     {
-        return spec.Has(kParamPerSelector) ? selector : 0;
+        return paramSpec.Has(kParamPerSelector) ? selector : 0;
     }
 };

@@ -45,9 +45,9 @@ bool FromHex(const std::string& text, std::string& bytes)
     return true;
 }
 
-json EncodeValue(const SParamSpec& spec, const std::string& bytes)
+json EncodeValue(const SParamSpec& paramSpec, const std::string& bytes)
 {
-    switch (spec.format)
+    switch (paramSpec.format)
     {
     case EValueFormat::kUnsigned:
         return static_cast<std::uint64_t>(UV::ToInteger(bytes));
@@ -67,9 +67,9 @@ json EncodeValue(const SParamSpec& spec, const std::string& bytes)
     }
 }
 
-bool DecodeValue(const SParamSpec& spec, const json& value, std::string& bytes)
+bool DecodeValue(const SParamSpec& paramSpec, const json& value, std::string& bytes)
 {
-    switch (spec.format)
+    switch (paramSpec.format)
     {
     case EValueFormat::kUnsigned:
     case EValueFormat::kSigned:
@@ -77,8 +77,8 @@ bool DecodeValue(const SParamSpec& spec, const json& value, std::string& bytes)
         if (!value.is_number_integer())
             return false;
         const std::int64_t number = value.get<std::int64_t>();
-        bytes = UV::Integer(number, spec.size);
-        return UV::ToInteger(bytes, spec.format == EValueFormat::kSigned) == number;
+        bytes = UV::Integer(number, paramSpec.size);
+        return UV::ToInteger(bytes, paramSpec.format == EValueFormat::kSigned) == number;
     }
     case EValueFormat::kFlatString:
         if (!value.is_string() || value.get<std::string>().size() > 255 ||
@@ -87,7 +87,7 @@ bool DecodeValue(const SParamSpec& spec, const json& value, std::string& bytes)
         bytes = value.get<std::string>();
         return true;
     case EValueFormat::kInt32List:
-        if (!value.is_array() || value.size() * 4 != spec.size)
+        if (!value.is_array() || value.size() * 4 != paramSpec.size)
             return false;
         bytes.clear();
         for (const json& item : value)
@@ -105,7 +105,7 @@ bool DecodeValue(const SParamSpec& spec, const json& value, std::string& bytes)
         return true;
     default:
         return value.is_string() && FromHex(value.get<std::string>(), bytes) &&
-               bytes.size() == spec.size;
+               bytes.size() == paramSpec.size;
     }
 }
 
@@ -128,8 +128,8 @@ json EncodeNode(const SSettingsNode& node)
     json encoded = json::object();
     json values = json::object();
     for (const SStoredValue& value : node.userValues)
-        if (const SParamSpec* spec = CParameterSchema::Find(node.kind, value.parameter))
-            values[ValueName(value)] = EncodeValue(*spec, value.bytes);
+        if (const SParamSpec* paramSpec = CParameterSchema::Find(node.kind, value.parameter))
+            values[ValueName(value)] = EncodeValue(*paramSpec, value.bytes);
     if (!values.empty())
         encoded["values"] = std::move(values);
     json children = json::object();
@@ -216,21 +216,22 @@ private:
         unsigned parameter = 0, selector = 0;
         char extra = 0;
         const int fields = std::sscanf(name.c_str(), "%u:%u%c", &parameter, &selector, &extra);
-        const SParamSpec* spec =
+        const SParamSpec* paramSpec =
             (fields == 1 || fields == 2) && parameter <= 0xFFFF
                 ? CParameterSchema::Find(node.kind, static_cast<std::uint16_t>(parameter))
                 : nullptr;
         std::string bytes;
-        if (spec == nullptr || spec->Has(kParamReadOnly) || !DecodeValue(*spec, value, bytes))
+        if (paramSpec == nullptr || paramSpec->Has(kParamReadOnly) ||
+            !DecodeValue(*paramSpec, value, bytes))
             return Warn(where + " " + name, "not a setting of this kind, or a bad value");
-        const std::uint32_t stored = CParameterSchema::StoredSelector(*spec, selector);
-        const std::string* base = node.FindProfile(spec->parameter, stored);
-        if (base != nullptr ? *base == bytes : bytes == UV::Zero(*spec))
+        const std::uint32_t stored = CParameterSchema::StoredSelector(*paramSpec, selector);
+        const std::string* base = node.FindProfile(paramSpec->parameter, stored);
+        if (base != nullptr ? *base == bytes : bytes == UV::Zero(*paramSpec))
         {
-            if (!spec->Has(kParamNoDefault))
+            if (!paramSpec->Has(kParamNoDefault))
                 return;
         }
-        node.SetUser(spec->parameter, stored, std::move(bytes));
+        node.SetUser(paramSpec->parameter, stored, std::move(bytes));
     }
 
     std::vector<std::string>& mWarnings;

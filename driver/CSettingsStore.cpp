@@ -409,34 +409,34 @@ OSErr16 CSettingsStore::ExecuteOnNode(std::uint32_t command, STarget& target,
     if (handled)
         return result;
 
-    const SParamSpec* spec = CParameterSchema::Find(node.kind, key.parameter);
-    if (spec == nullptr)
+    const SParamSpec* paramSpec = CParameterSchema::Find(node.kind, key.parameter);
+    if (paramSpec == nullptr)
         return kErrNotFound;
-    return ExecutePlain(command, node, *spec, key.selector, value);
+    return ExecutePlain(command, node, *paramSpec, key.selector, value);
 }
 
 OSErr16 CSettingsStore::ExecutePlain(std::uint32_t command, SSettingsNode& node,
-                                     const SParamSpec& spec, std::uint32_t selector,
+                                     const SParamSpec& paramSpec, std::uint32_t selector,
                                      std::span<std::uint8_t> value)
 {
-    const std::uint32_t stored = CParameterSchema::StoredSelector(spec, selector);
-    const std::string* profile = node.FindProfile(spec.parameter, stored);
-    const std::string* user = node.FindUser(spec.parameter, stored);
-    if (spec.Has(kParamOptional) && profile == nullptr && user == nullptr)
+    const std::uint32_t stored = CParameterSchema::StoredSelector(paramSpec, selector);
+    const std::string* profile = node.FindProfile(paramSpec.parameter, stored);
+    const std::string* user = node.FindUser(paramSpec.parameter, stored);
+    if (paramSpec.Has(kParamOptional) && profile == nullptr && user == nullptr)
         return kErrNotFound;
-    const std::string zero = profile == nullptr ? UV::Zero(spec) : std::string();
+    const std::string zero = profile == nullptr ? UV::Zero(paramSpec) : std::string();
     const std::string& base = profile != nullptr ? *profile : zero;
     const std::string& current = user != nullptr ? *user : base;
     // A bit selector reads and writes one flag of the bit set at selector 0.
-    const bool oneBit = spec.Has(kParamBitSelector) && selector != 0;
+    const bool oneBit = paramSpec.Has(kParamBitSelector) && selector != 0;
 
     auto reply = [&](const std::string& bytes) -> OSErr16
     {
-        if (!UV::WireSizeFits(spec, value.size()))
+        if (!UV::WireSizeFits(paramSpec, value.size()))
             return kErrMalformed;
         if (oneBit)
             return WriteInteger(value, (UV::ToInteger(bytes) & selector) != 0 ? 1 : 0);
-        UV::ToWire(spec, bytes, value);
+        UV::ToWire(paramSpec, bytes, value);
         return kNoErr;
     };
 
@@ -445,29 +445,29 @@ OSErr16 CSettingsStore::ExecutePlain(std::uint32_t command, SSettingsNode& node,
     case kCmdGet:
         return reply(current);
     case kCmdGetDefault:
-        if (spec.Has(kParamNoDefault))
+        if (paramSpec.Has(kParamNoDefault))
             return kErrNotFound;
         return reply(base);
     case kCmdSet:
     {
-        if (spec.Has(kParamReadOnly))
+        if (paramSpec.Has(kParamReadOnly))
             return kErrNotSupported;
         std::string incoming;
-        if (!UV::FromWire(spec, value, incoming))
+        if (!UV::FromWire(paramSpec, value, incoming))
             return kErrMalformed;
         if (oneBit)
         {
             std::int64_t bits = UV::ToInteger(current);
             bits =
                 UV::ToInteger(incoming) != 0 ? (bits | selector) : (bits & ~std::int64_t{selector});
-            incoming = UV::Integer(bits, spec.size);
+            incoming = UV::Integer(bits, paramSpec.size);
         }
         if (incoming != current)
         {
-            if (incoming == base && !spec.Has(kParamNoDefault))
-                node.EraseUser(spec.parameter, stored);
+            if (incoming == base && !paramSpec.Has(kParamNoDefault))
+                node.EraseUser(paramSpec.parameter, stored);
             else
-                node.SetUser(spec.parameter, stored, incoming);
+                node.SetUser(paramSpec.parameter, stored, incoming);
             MarkChanged();
         }
         return reply(incoming);
@@ -711,8 +711,8 @@ OSErr16 CSettingsStore::ExecuteSpecial(std::uint32_t command, STarget& target,
             handled = false;
             return kNoErr;
         }
-        const SParamSpec* spec = CParameterSchema::Find(node.kind, key.parameter);
-        if (get && !UV::WireSizeFits(*spec, value.size()))
+        const SParamSpec* paramSpec = CParameterSchema::Find(node.kind, key.parameter);
+        if (get && !UV::WireSizeFits(*paramSpec, value.size()))
             return kErrMalformed;
         return readOnly(field);
     }
@@ -796,12 +796,12 @@ OSErr16 CSettingsStore::ExecuteSpecial(std::uint32_t command, STarget& target,
             // The rectangle of the portion: from the first point over the extent, inclusive.
             const SParamSpec* pointSpec = CParameterSchema::Find(node.kind, screen ? 78 : 60);
             const SParamSpec* extentSpec = CParameterSchema::Find(node.kind, screen ? 79 : 61);
-            auto valueOf = [&](const SParamSpec* spec)
+            auto valueOf = [&](const SParamSpec* paramSpec)
             {
-                const std::string* bytes = node.FindUser(spec->parameter, 0);
+                const std::string* bytes = node.FindUser(paramSpec->parameter, 0);
                 if (bytes == nullptr)
-                    bytes = node.FindProfile(spec->parameter, 0);
-                return bytes != nullptr ? *bytes : UV::Zero(*spec);
+                    bytes = node.FindProfile(paramSpec->parameter, 0);
+                return bytes != nullptr ? *bytes : UV::Zero(*paramSpec);
             };
             const std::string point = valueOf(pointSpec);
             const std::string extent = valueOf(extentSpec);
@@ -1357,18 +1357,18 @@ OSErr16 CSettingsStore::Describe(STarget& target, const OBJECT_KEY& key,
 {
     if (value.size() != sizeof(SValueInfo))
         return kErrMalformed;
-    const SParamSpec* spec = SpecialSpec(target, key);
+    const SParamSpec* paramSpec = SpecialSpec(target, key);
     if (target.restCount == 2)
-        spec = &kSpecU2;
-    if (spec == nullptr)
-        spec = CParameterSchema::Find(target.node->kind, key.parameter);
-    if (spec == nullptr)
+        paramSpec = &kSpecU2;
+    if (paramSpec == nullptr)
+        paramSpec = CParameterSchema::Find(target.node->kind, key.parameter);
+    if (paramSpec == nullptr)
         return kErrNotFound;
     SValueInfo info;
-    info.size = spec->size;
-    info.format = static_cast<std::uint8_t>(spec->format);
-    info.flags = spec->flags;
-    if (spec->Has(kParamBitSelector) && key.selector != 0)
+    info.size = paramSpec->size;
+    info.format = static_cast<std::uint8_t>(paramSpec->format);
+    info.flags = paramSpec->flags;
+    if (paramSpec->Has(kParamBitSelector) && key.selector != 0)
         info.size = 1;
     std::memcpy(value.data(), &info, sizeof info);
     return kNoErr;

@@ -90,7 +90,7 @@ private:
     OSErr16 ExecuteOnNode(std::uint32_t command, STarget& target, std::span<std::uint8_t> value);
     OSErr16 ExecuteSpecial(std::uint32_t command, STarget& target, const OBJECT_KEY& key,
                            std::span<std::uint8_t> value, bool& handled);
-    OSErr16 ExecutePlain(std::uint32_t command, SSettingsNode& node, const SParamSpec& spec,
+    OSErr16 ExecutePlain(std::uint32_t command, SSettingsNode& node, const SParamSpec& paramSpec,
                          std::uint32_t selector, std::span<std::uint8_t> value);
     OSErr16 ExecuteReading(std::uint32_t command, STarget& target, const OBJECT_KEY& key,
                            std::span<std::uint8_t> value);

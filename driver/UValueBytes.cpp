@@ -15,11 +15,11 @@ bool IsIntegerSize(std::size_t size)
 }
 } // namespace
 
-bool UValueBytes::WireSizeFits(const SParamSpec& spec, std::size_t size)
+bool UValueBytes::WireSizeFits(const SParamSpec& paramSpec, std::size_t size)
 {
-    if (spec.IsInteger())
+    if (paramSpec.IsInteger())
         return IsIntegerSize(size);
-    return size == spec.size;
+    return size == paramSpec.size;
 }
 
 std::string UValueBytes::Integer(std::int64_t value, std::size_t size)
@@ -76,20 +76,20 @@ std::string UValueBytes::TrimMeta(std::string_view bytes)
     return std::string(bytes.substr(0, 4 * used));
 }
 
-bool UValueBytes::FromWire(const SParamSpec& spec, std::span<const std::uint8_t> wire,
+bool UValueBytes::FromWire(const SParamSpec& paramSpec, std::span<const std::uint8_t> wire,
                            std::string& stored)
 {
-    if (!WireSizeFits(spec, wire.size()))
+    if (!WireSizeFits(paramSpec, wire.size()))
         return false;
     const std::string_view bytes(reinterpret_cast<const char*>(wire.data()), wire.size());
-    switch (spec.format)
+    switch (paramSpec.format)
     {
     case EValueFormat::kUnsigned:
     case EValueFormat::kSigned:
     {
-        const bool isSigned = spec.format == EValueFormat::kSigned;
+        const bool isSigned = paramSpec.format == EValueFormat::kSigned;
         const std::int64_t value = ToInteger(bytes, isSigned);
-        stored = Integer(value, spec.size);
+        stored = Integer(value, paramSpec.size);
         // The number must survive the trip to the declared size.
         return ToInteger(stored, isSigned) == value;
     }
@@ -108,26 +108,27 @@ bool UValueBytes::FromWire(const SParamSpec& spec, std::span<const std::uint8_t>
     }
 }
 
-void UValueBytes::ToWire(const SParamSpec& spec, std::string_view stored,
+void UValueBytes::ToWire(const SParamSpec& paramSpec, std::string_view stored,
                          std::span<std::uint8_t> out)
 {
     std::fill(out.begin(), out.end(), 0);
-    if (spec.IsInteger())
+    if (paramSpec.IsInteger())
     {
         const std::string value =
-            Integer(ToInteger(stored, spec.format == EValueFormat::kSigned), out.size());
+            Integer(ToInteger(stored, paramSpec.format == EValueFormat::kSigned), out.size());
         std::memcpy(out.data(), value.data(), out.size());
         return;
     }
     std::size_t length = std::min(stored.size(), out.size());
-    if (spec.format == EValueFormat::kFlatString && length == out.size() && length > 0)
+    if (paramSpec.format == EValueFormat::kFlatString && length == out.size() && length > 0)
         --length; // keep the terminating NUL
     std::memcpy(out.data(), stored.data(), length);
 }
 
-std::string UValueBytes::Zero(const SParamSpec& spec)
+std::string UValueBytes::Zero(const SParamSpec& paramSpec)
 {
-    if (spec.format == EValueFormat::kFlatString || spec.format == EValueFormat::kMetaString)
+    if (paramSpec.format == EValueFormat::kFlatString ||
+        paramSpec.format == EValueFormat::kMetaString)
         return std::string();
-    return std::string(spec.size, '\0');
+    return std::string(paramSpec.size, '\0');
 }

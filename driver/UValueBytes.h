@@ -16,15 +16,15 @@ class UValueBytes
 {
 public:
     /// Whether a request of size bytes fits the value.
-    static bool WireSizeFits(const SParamSpec& spec, std::size_t size);
+    static bool WireSizeFits(const SParamSpec& paramSpec, std::size_t size);
     /// Normalises a written value; false if its size or content does not fit.
-    static bool FromWire(const SParamSpec& spec, std::span<const std::uint8_t> wire,
+    static bool FromWire(const SParamSpec& paramSpec, std::span<const std::uint8_t> wire,
                          std::string& stored);
     /// Writes a stored value into out (whose size has passed WireSizeFits).
-    static void ToWire(const SParamSpec& spec, std::string_view stored,
+    static void ToWire(const SParamSpec& paramSpec, std::string_view stored,
                        std::span<std::uint8_t> out);
     /// The value that a value with nothing stored has: zero, or empty.
-    static std::string Zero(const SParamSpec& spec);
+    static std::string Zero(const SParamSpec& paramSpec);
 
     /// A number of size bytes, little-endian.
     static std::string Integer(std::int64_t value, std::size_t size);

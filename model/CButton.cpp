@@ -36,8 +36,8 @@ const EDriverDataItem kApplyItems[] = {
 OSErr16 CButton::BuildButtonItem(EDriverDataItem item, CDriverData*& out)
 {
     out = nullptr;
-    const SItemSpec* spec = SItemSpec::Find(kButtonItems, item);
-    return spec != nullptr ? spec->Build(Key(), out) : OSErr16{kNoErr};
+    const SItemSpec* itemSpec = SItemSpec::Find(kButtonItems, item);
+    return itemSpec != nullptr ? itemSpec->Build(Key(), out) : OSErr16{kNoErr};
 }
 
 OSErr16 CButton::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)

@@ -16,7 +16,7 @@ namespace
 /// Where a root item hangs: the root's empty path, or a driver-wide container below it.
 struct SRootSpec
 {
-    SItemSpec spec;
+    SItemSpec itemSpec;
     std::uint16_t container = 0; ///< 0: the root itself
 };
 
@@ -163,12 +163,12 @@ OSErr16 CDriverObject::BuildItem(EDriverDataItem item, CDriverData*& out)
         return BuildSelectedTablet(out);
     for (const SRootSpec& row : kRootItems)
     {
-        if (row.spec.item != item)
+        if (row.itemSpec.item != item)
             continue;
         CDataKey key(Key());
         if (row.container != 0)
             key.AddKey(row.container, 0);
-        return row.spec.Build(key, out);
+        return row.itemSpec.Build(key, out);
     }
     return kNoErr;
 }

@@ -85,8 +85,8 @@ OSErr16 CFunctionsObject::GetDriverDataItem(EDriverDataItem item, CDriverData*& 
         return application->GetDriverDataItem(item, out);
     }
     OSErr16 err = kNoErr;
-    if (const SItemSpec* spec = SItemSpec::Find(kOwnItems, item))
-        err = spec->Build(Key(), out);
+    if (const SItemSpec* itemSpec = SItemSpec::Find(kOwnItems, item))
+        err = itemSpec->Build(Key(), out);
     else if (const SItemSpec* batterySpec = SItemSpec::Find(kBatteryItems, item))
     {
         CDataKey batteryKey(Key());

@@ -32,7 +32,7 @@ enum class EPath
 
 struct SMappingSpec
 {
-    SItemSpec spec;
+    SItemSpec itemSpec;
     EPath path;
 };
 
@@ -211,7 +211,7 @@ OSErr16 CMapping::BuildItem(EDriverDataItem item, CDriverData*& out)
     out = nullptr;
     for (const SMappingSpec& row : kMappingItems)
     {
-        if (row.spec.item != item)
+        if (row.itemSpec.item != item)
             continue;
         CDataKey key;
         switch (row.path)
@@ -246,7 +246,7 @@ OSErr16 CMapping::BuildItem(EDriverDataItem item, CDriverData*& out)
             key.AddKey(21, 2);
             break;
         }
-        return row.spec.Build(key, out);
+        return row.itemSpec.Build(key, out);
     }
     return BuildDerivedItem(item, out);
 }

@@ -92,9 +92,9 @@ OSErr16 CMetaTransducer::GetDriverDataItem(EDriverDataItem item, CDriverData*& o
             return err;
         made = derived.release();
     }
-    else if (const SItemSpec* spec = SItemSpec::Find(kMetaItems, item))
+    else if (const SItemSpec* itemSpec = SItemSpec::Find(kMetaItems, item))
     {
-        if (const OSErr16 err = spec->Build(Key(), made); err != kNoErr)
+        if (const OSErr16 err = itemSpec->Build(Key(), made); err != kNoErr)
             return err;
     }
     else

@@ -47,8 +47,8 @@ OSErr16 CPopupItem::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 
 OSErr16 CPopupItem::Apply()
 {
-    for (const SItemSpec& spec : kEntryItems)
-        ApplyDriverDataItem(spec.item);
+    for (const SItemSpec& itemSpec : kEntryItems)
+        ApplyDriverDataItem(itemSpec.item);
     // A sub-menu's entries are part of the entry: their pending kinds go with it.
     CPopupRoot::Apply();
     return kNoErr;
@@ -56,8 +56,8 @@ OSErr16 CPopupItem::Apply()
 
 OSErr16 CPopupItem::Reset()
 {
-    for (const SItemSpec& spec : kEntryItems)
-        ResetDriverDataItem(spec.item);
+    for (const SItemSpec& itemSpec : kEntryItems)
+        ResetDriverDataItem(itemSpec.item);
     return kNoErr;
 }
 

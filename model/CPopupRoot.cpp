@@ -110,12 +110,12 @@ std::uint32_t CPopupRoot::GetNumberSubordinate(ESubordinateContainer container)
 
 OSErr16 CPopupRoot::PopupContainerApplyReset(bool apply)
 {
-    for (const SItemSpec& spec : kMenuItems)
+    for (const SItemSpec& itemSpec : kMenuItems)
     {
         if (apply)
-            ApplyDriverDataItem(spec.item);
+            ApplyDriverDataItem(itemSpec.item);
         else
-            ResetDriverDataItem(spec.item);
+            ResetDriverDataItem(itemSpec.item);
     }
     return kNoErr;
 }

@@ -25,7 +25,7 @@ enum class EPath
 /// A plain pressure item and the path it hangs on.
 struct SPressureSpec
 {
-    SItemSpec spec;
+    SItemSpec itemSpec;
     EPath path;
 };
 
@@ -149,11 +149,11 @@ OSErr16 CPressureButton::BuildPressureItem(EDriverDataItem item, CDriverData*& o
 {
     out = nullptr;
     for (const SPressureSpec& row : kPressureItems)
-        if (row.spec.item == item)
-            return row.spec.Build(row.path == EPath::kOwn    ? Key()
-                                  : row.path == EPath::kTool ? ToolKey()
-                                                             : TabletKey(),
-                                  out);
+        if (row.itemSpec.item == item)
+            return row.itemSpec.Build(row.path == EPath::kOwn    ? Key()
+                                      : row.path == EPath::kTool ? ToolKey()
+                                                                 : TabletKey(),
+                                      out);
 
     CDriverData* first = nullptr;
     CDriverData* second = nullptr;

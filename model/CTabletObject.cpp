@@ -28,7 +28,7 @@ enum class EPath
 
 struct STabletSpec
 {
-    SItemSpec spec;
+    SItemSpec itemSpec;
     EPath path = EPath::kOwn;
     bool alwaysWrite = false;
 };
@@ -189,12 +189,13 @@ OSErr16 CTabletObject::GetCommonDriverDataItem(EDriverDataItem item, CDriverData
         return kNoErr; // served, with no item
     for (const STabletSpec& row : kCommonItems)
     {
-        if (row.spec.item != item)
+        if (row.itemSpec.item != item)
             continue;
         const CDataKey key = PathOf(Key(), row.path);
-        return row.alwaysWrite ? BuildForceDDObject(out, key, row.spec.parameter, row.spec.type,
-                                                    row.spec.behaviour, row.spec.selector)
-                               : row.spec.Build(key, out);
+        return row.alwaysWrite
+                   ? BuildForceDDObject(out, key, row.itemSpec.parameter, row.itemSpec.type,
+                                        row.itemSpec.behaviour, row.itemSpec.selector)
+                   : row.itemSpec.Build(key, out);
     }
     return kErrNoSuchObject;
 }
@@ -202,15 +203,15 @@ OSErr16 CTabletObject::GetCommonDriverDataItem(EDriverDataItem item, CDriverData
 OSErr16 CTabletObject::GetProcessedDiagnosticDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
     out = nullptr;
-    const SItemSpec* spec = SItemSpec::Find(kProcessedItems, item);
-    return spec != nullptr ? spec->Build(Key(), out) : OSErr16{kErrNoSuchObject};
+    const SItemSpec* itemSpec = SItemSpec::Find(kProcessedItems, item);
+    return itemSpec != nullptr ? itemSpec->Build(Key(), out) : OSErr16{kErrNoSuchObject};
 }
 
 OSErr16 CTabletObject::GetRawDiagnosticDriverDataItem(EDriverDataItem item, CDriverData*& out)
 {
     out = nullptr;
-    if (const SItemSpec* spec = SItemSpec::Find(kRawItems, item))
-        return spec->Build(Key(), out);
+    if (const SItemSpec* itemSpec = SItemSpec::Find(kRawItems, item))
+        return itemSpec->Build(Key(), out);
     if (item != kItemSwitches2And3)
         return kErrNoSuchObject;
     std::unique_ptr<CCompositeData> composite(new (std::nothrow) CCompositeData);

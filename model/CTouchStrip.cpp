@@ -45,8 +45,8 @@ OSErr16 CTouchStrip::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
             tablet.RemoveKey();
         err = BuildDDObject(out, tablet, 124, kTypeShort, kBehaviourLive);
     }
-    else if (const SItemSpec* spec = SItemSpec::Find(kStripItems, item))
-        err = spec->Build(Key(), out);
+    else if (const SItemSpec* itemSpec = SItemSpec::Find(kStripItems, item))
+        err = itemSpec->Build(Key(), out);
     else
         return kErrBadRequest;
     if (err != kNoErr)

@@ -31,7 +31,7 @@ enum class EPath
 
 struct SRecordSpec
 {
-    SItemSpec spec;
+    SItemSpec itemSpec;
     EPath path;
 };
 
@@ -144,14 +144,14 @@ OSErr16 CTransducer::BuildItem(EDriverDataItem item, CDriverData*& out)
     out = nullptr;
     for (const SRecordSpec& row : kRecordItems)
     {
-        if (row.spec.item != item)
+        if (row.itemSpec.item != item)
             continue;
         CDataKey key(Key());
         if (row.path != EPath::kOwn)
             key.RemoveKey();
         if (row.path == EPath::kRoot)
             key.RemoveKey();
-        return row.spec.Build(key, out);
+        return row.itemSpec.Build(key, out);
     }
     return BuildDerivedItem(item, out);
 }
