@@ -12,6 +12,7 @@
 #include "model/UItemAccess.h"
 #include "values/CCorrelatedTransNameData.h"
 #include "values/CDoubleClickFeelData.h"
+#include "values/CDravoDoubleClickFeelData.h"
 #include "values/CDriverData.h"
 #include "values/CUDPenHasEraser.h"
 

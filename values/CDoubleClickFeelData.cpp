@@ -14,8 +14,6 @@ enum : std::size_t
 
 constexpr SDoubleClickEntry kDefaultTable[CDoubleClickFeelData::kLevelCount] = {
     {0, 135, 0}, {1, 300, 1}, {2, 500, 1}, {4, 625, 1}, {9, 750, 1}};
-constexpr SDoubleClickEntry kDravoTable[CDoubleClickFeelData::kLevelCount] = {
-    {2, 135, 1}, {4, 300, 1}, {7, 500, 1}, {11, 625, 1}, {15, 750, 1}};
 } // namespace
 
 CDoubleClickFeelData::CDoubleClickFeelData() : CDoubleClickFeelData(kDefaultTable) {}
@@ -24,8 +22,6 @@ CDoubleClickFeelData::CDoubleClickFeelData(const SDoubleClickEntry* table)
     : CDerivedData(kTypeLong), mpTable(table)
 {
 }
-
-CDravoDoubleClickFeelData::CDravoDoubleClickFeelData() : CDoubleClickFeelData(kDravoTable) {}
 
 OSErr16 CDoubleClickFeelData::Init(CDriverData* distance, CDriverData* time, CDriverData* enable)
 {

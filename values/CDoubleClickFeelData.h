@@ -39,10 +39,3 @@ protected:
 private:
     const SDoubleClickEntry* mpTable;
 };
-
-/// The Dravo family's double-click levels: wider distances, always enabled.
-class CDravoDoubleClickFeelData : public CDoubleClickFeelData
-{
-public:
-    CDravoDoubleClickFeelData();
-};

@@ -14,6 +14,7 @@
 #include "tests/support/CRecordingDriver.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDoubleClickFeelData.h"
+#include "values/CDravoDoubleClickFeelData.h"
 #include "values/CDriverData.h"
 
 #include <cstring>

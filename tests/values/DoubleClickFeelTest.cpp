@@ -2,6 +2,7 @@
 #include "tests/support/CRecordingDriver.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDoubleClickFeelData.h"
+#include "values/CDravoDoubleClickFeelData.h"
 
 #include <gtest/gtest.h>
 #include <memory>
