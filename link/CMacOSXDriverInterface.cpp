@@ -26,7 +26,7 @@ OSErr16 CMacOSXDriverInterface::SendToDriver(ECommand command, const OBJECT_KEY*
 
 OSErr16 CMacOSXDriverInterface::GetControlPanelVersion(FileVersion& version)
 {
-    const auto bundle = CBundle::FindByIdentifier(kPaneBundleIdentifier);
+    const auto bundle = CBundle::FindByIdentifier(kConsumerControlPanelBundleIdentifier);
     if (!bundle)
         return kErrGeneric;
     version = FileVersion::FromPackedNumber(bundle->VersionNumber());

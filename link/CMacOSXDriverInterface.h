@@ -6,6 +6,9 @@
 
 #include <memory>
 
+/// The identifier of the pane's own bundle.
+inline constexpr const char* kConsumerControlPanelBundleIdentifier = "com.kolvo.Penvia";
+
 /// Reaches the driver through its message port, under the primary name or, failing that, the
 /// fallback name.
 class CMacOSXDriverInterface : public CDriverInterface
@@ -18,7 +21,6 @@ public:
     /// The mode in which a reply is awaited; replies here are awaited on the socket alone.
     static constexpr const char* kReplyMode = "PrivateTabletDriverRequestMode";
     static constexpr std::uint32_t kMessageID = 0;
-    static constexpr const char* kPaneBundleIdentifier = "com.kolvo.Penvia";
 
     OSErr16 SendToDriver(ECommand command, const OBJECT_KEY* keys, std::uint32_t size,
                          void* data) override;

@@ -1,6 +1,7 @@
 // The event translator of this platform: control events in, update notifications out.
 #pragma once
 
+#include "link/CMacOSXDriverInterface.h"
 #include "views/CEventTranslator.h"
 
 #include <cstdint>
@@ -20,9 +21,6 @@ inline constexpr std::string_view kDriverPauseTimersNotification =
 /// Periodic refreshing may run again; no payload.
 inline constexpr std::string_view kDriverResumeTimersNotification =
     "Driver Resume Timers Notification";
-
-/// The identifier of the pane's own bundle.
-inline constexpr const char* kConsumerControlPanelBundleIdentifier = "com.kolvo.Penvia";
 
 /// An update on its way out to a control.
 struct SDriverEvent
