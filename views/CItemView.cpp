@@ -128,11 +128,15 @@ OSErr16 CItemView::HandleUpdate(const SEvent& event)
     std::int8_t changed = 0;
     OSErr16 flags = 0;
     if (mpDriverData->CheckForUpdate(changed, this) != kNoErr)
-        flags = PassiveSetVisibility(mFailureVisibility);
-    else if (mNeedsRefresh != 0 || changed != 0 || mVisibility == kVisibilityUnknown)
-        flags = PassiveSetVisibility(CheckCompareState() ? mCompareVisibility : kVisibilityShown);
-    if (mNeedsRefresh != 0 || changed != 0)
-        flags |= kPassiveValueChanged;
+        flags = PassiveSetVisibility(mFailureVisibility); // a failed item shows no value
+    else
+    {
+        if (mNeedsRefresh != 0 || changed != 0 || mVisibility == kVisibilityUnknown)
+            flags =
+                PassiveSetVisibility(CheckCompareState() ? mCompareVisibility : kVisibilityShown);
+        if (mNeedsRefresh != 0 || changed != 0)
+            flags |= kPassiveValueChanged;
+    }
     mNeedsRefresh = 0;
     if (event.viewID == mViewID)
         flags |= kPassiveHandled;

@@ -143,6 +143,21 @@ TEST_F(ItemViewTest, FailureTakesTheFailureVisibility)
     EXPECT_NE(std::find(sent.begin(), sent.end(), SentUpdate{2003, kUpdateShow}), sent.end());
 }
 
+TEST_F(ItemViewTest, ItemFailingFromTheStartSendsNoValueUntilItRecovers)
+{
+    const CDataKey key = mpGrouping->ItemKey(kLongItem);
+    mDriver.ScriptResult(key, kCmdGet, kErrNotFound);
+    CSuperView tree(1700);
+    tree.RegisterKolvoView(new CItemView(2003, kLongItem, kTypeLong));
+    tree.Link(mpGrouping.get(), CKolvoView::kLinkSelf);
+    Send(tree, kEventUpdate, kViewAll);
+    EXPECT_EQ(TakeSent(), (std::vector<SentUpdate>{{2003, kUpdateHide}}));
+    mDriver.ScriptResult(key, kCmdGet, kNoErr);
+    mDriver.SetValueOf<std::uint32_t>(key, 9);
+    Send(tree, kEventUpdate, kViewAll);
+    EXPECT_EQ(TakeSent(), (std::vector<SentUpdate>{{2003, kUpdateShow}, {2003, kUpdateValue}}));
+}
+
 TEST_F(ItemViewTest, CompareStylesDecideTheVisibility)
 {
     struct Row
