@@ -64,9 +64,11 @@ std::int32_t CSuperView::GetIndexOfView(const CKolvoView* view) const
 
 CDataGrouping* CSuperView::GroupingFor(const ViewRegisterRecord& record) const
 {
-    return record.groupingGetter != nullptr
-               ? record.groupingGetter(mpLinkedGrouping, record.getterArg)
-               : mpLinkedGrouping;
+    // A getter chooses from the linked grouping; without one there is nothing to choose from,
+    // and getters are not asked to cope with none.
+    if (record.groupingGetter == nullptr || mpLinkedGrouping == nullptr)
+        return mpLinkedGrouping;
+    return record.groupingGetter(mpLinkedGrouping, record.getterArg);
 }
 
 OSErr16 CSuperView::PreLinkCheck(CDataGrouping* grouping, std::uint32_t index)

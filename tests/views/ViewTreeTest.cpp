@@ -129,10 +129,14 @@ TEST_F(ViewTreeTest, MissingSubordinateHidesChildSuperviewsAndLeavesItemViews)
     CDriverData* before = item->DriverData();
     TakeSent();
 
-    // The page itself links with an index past the subordinates: it is linked to nothing.
+    // The page itself links with an index past the subordinates: it is linked to nothing, and
+    // a child's getter is not asked to choose from nothing.
+    page->RegisterKolvoView(new CSuperView(1603), CKolvoView::kLinkSelf,
+                            [](CDataGrouping* grouping, std::uint32_t)
+                            { return grouping->GetSubordinate(0, kSubPrimary); });
     EXPECT_EQ(page->Link(mpGrouping.get(), 5), kNoErr);
     EXPECT_EQ(page->LinkedGrouping(), nullptr);
-    EXPECT_EQ(TakeSent(), (std::vector<SentUpdate>{{1601, kUpdateHide}}));
+    EXPECT_EQ(TakeSent(), (std::vector<SentUpdate>{{1601, kUpdateHide}, {1603, kUpdateHide}}));
     EXPECT_EQ(item->DriverData(), before) << "an item view without a grouping stays as it was";
 
     // From the top, a superview whose subordinate is missing hides itself and is not linked.
