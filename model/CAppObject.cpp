@@ -21,14 +21,12 @@ OSErr16 CAppObject::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 
 OSErr16 CAppObject::Apply()
 {
-    for (const SItemSpec& row : kApplicationItems)
-        ApplyDriverDataItem(row.item);
+    ApplyDriverDataItems(kApplicationItems);
     return kNoErr;
 }
 
 OSErr16 CAppObject::Reset()
 {
-    for (const SItemSpec& row : kApplicationItems)
-        ResetDriverDataItem(row.item);
+    ResetDriverDataItems(kApplicationItems);
     return kNoErr;
 }

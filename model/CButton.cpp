@@ -55,14 +55,12 @@ OSErr16 CButton::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 
 OSErr16 CButton::Apply()
 {
-    for (const EDriverDataItem item : kApplyItems)
-        ApplyDriverDataItem(item);
+    ApplyDriverDataItems(kApplyItems);
     return kNoErr;
 }
 
 OSErr16 CButton::Reset()
 {
-    for (const EDriverDataItem item : kApplyItems)
-        ResetDriverDataItem(item);
+    ResetDriverDataItems(kApplyItems);
     return kNoErr;
 }

@@ -141,3 +141,27 @@ OSErr16 CDataGrouping::GetDriverDataItemFromTable(std::span<const SItemSpec> tab
         }
     return kErrBadRequest;
 }
+
+void CDataGrouping::ApplyDriverDataItems(std::span<const EDriverDataItem> items)
+{
+    for (const EDriverDataItem item : items)
+        ApplyDriverDataItem(item);
+}
+
+void CDataGrouping::ApplyDriverDataItems(std::span<const SItemSpec> table)
+{
+    for (const SItemSpec& row : table)
+        ApplyDriverDataItem(row.item);
+}
+
+void CDataGrouping::ResetDriverDataItems(std::span<const EDriverDataItem> items)
+{
+    for (const EDriverDataItem item : items)
+        ResetDriverDataItem(item);
+}
+
+void CDataGrouping::ResetDriverDataItems(std::span<const SItemSpec> table)
+{
+    for (const SItemSpec& row : table)
+        ResetDriverDataItem(row.item);
+}

@@ -63,6 +63,12 @@ public:
     OSErr16 ResetDriverDataItem(EDriverDataItem item);
     /// Gets (making if needed) and force-applies the item: the failure of getting it, else 0.
     OSErr16 ForceApplyDriverDataItem(EDriverDataItem item);
+    /// ApplyDriverDataItem and ResetDriverDataItem for each item of a list, or of a table of
+    /// plain items, in order.
+    void ApplyDriverDataItems(std::span<const EDriverDataItem> items);
+    void ApplyDriverDataItems(std::span<const SItemSpec> table);
+    void ResetDriverDataItems(std::span<const EDriverDataItem> items);
+    void ResetDriverDataItems(std::span<const SItemSpec> table);
     /// Resets the child at index of that list: 1542 when there is none, else 0.
     OSErr16 ResetSubordinate(std::uint32_t index, ESubordinateContainer container);
 

@@ -33,14 +33,12 @@ OSErr16 CDisplayToggle::GetDriverDataItem(EDriverDataItem item, CDriverData*& ou
 
 OSErr16 CDisplayToggle::Apply()
 {
-    for (const EDriverDataItem item : kToggleOwnItems)
-        ApplyDriverDataItem(item);
+    ApplyDriverDataItems(kToggleOwnItems);
     return kNoErr;
 }
 
 OSErr16 CDisplayToggle::Reset()
 {
-    for (const EDriverDataItem item : kToggleOwnItems)
-        ResetDriverDataItem(item);
+    ResetDriverDataItems(kToggleOwnItems);
     return kNoErr;
 }

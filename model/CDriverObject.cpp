@@ -325,8 +325,7 @@ OSErr16 CDriverObject::DeleteSubordinate(std::uint32_t index, ESubordinateContai
 
 OSErr16 CDriverObject::Apply()
 {
-    for (const EDriverDataItem item : kApplyItems)
-        ApplyDriverDataItem(item);
+    ApplyDriverDataItems(kApplyItems);
     for (const auto& tablet : mTablets)
         tablet->Apply();
     return kNoErr;
@@ -334,8 +333,7 @@ OSErr16 CDriverObject::Apply()
 
 OSErr16 CDriverObject::Reset()
 {
-    for (const EDriverDataItem item : kApplyItems)
-        ResetDriverDataItem(item);
+    ResetDriverDataItems(kApplyItems);
     for (const auto& tablet : mTablets)
         tablet->Reset();
     return kNoErr;

@@ -316,15 +316,13 @@ OSErr16 CMapping::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 
 OSErr16 CMapping::Apply()
 {
-    for (const EDriverDataItem item : kApplyItems)
-        ApplyDriverDataItem(item);
+    ApplyDriverDataItems(kApplyItems);
     return kNoErr;
 }
 
 OSErr16 CMapping::Reset()
 {
-    for (const EDriverDataItem item : kApplyItems)
-        ResetDriverDataItem(item);
+    ResetDriverDataItems(kApplyItems);
     return kNoErr;
 }
 

@@ -47,8 +47,7 @@ OSErr16 CPopupItem::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 
 OSErr16 CPopupItem::Apply()
 {
-    for (const SItemSpec& itemSpec : kEntryItems)
-        ApplyDriverDataItem(itemSpec.item);
+    ApplyDriverDataItems(kEntryItems);
     // A sub-menu's entries are part of the entry: their pending kinds go with it.
     CPopupRoot::Apply();
     return kNoErr;
@@ -56,8 +55,7 @@ OSErr16 CPopupItem::Apply()
 
 OSErr16 CPopupItem::Reset()
 {
-    for (const SItemSpec& itemSpec : kEntryItems)
-        ResetDriverDataItem(itemSpec.item);
+    ResetDriverDataItems(kEntryItems);
     return kNoErr;
 }
 

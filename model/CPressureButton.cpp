@@ -244,8 +244,7 @@ OSErr16 CPressureButton::GetDriverDataItem(EDriverDataItem item, CDriverData*& o
 
 OSErr16 CPressureButton::Apply()
 {
-    for (const EDriverDataItem item : kPressureApplyItems)
-        ApplyDriverDataItem(item);
+    ApplyDriverDataItems(kPressureApplyItems);
     return CButton::Apply();
 }
 

@@ -24,14 +24,12 @@ OSErr16 CTouchRing::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 
 OSErr16 CTouchRing::Apply()
 {
-    for (const SItemSpec& row : kRingItems)
-        ApplyDriverDataItem(row.item);
+    ApplyDriverDataItems(kRingItems);
     return kNoErr;
 }
 
 OSErr16 CTouchRing::Reset()
 {
-    for (const SItemSpec& row : kRingItems)
-        ResetDriverDataItem(row.item);
+    ResetDriverDataItems(kRingItems);
     return kNoErr;
 }

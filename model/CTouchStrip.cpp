@@ -57,14 +57,12 @@ OSErr16 CTouchStrip::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 
 OSErr16 CTouchStrip::Apply()
 {
-    for (const EDriverDataItem item : kStripApplyItems)
-        ApplyDriverDataItem(item);
+    ApplyDriverDataItems(kStripApplyItems);
     return kNoErr;
 }
 
 OSErr16 CTouchStrip::Reset()
 {
-    for (const EDriverDataItem item : kStripApplyItems)
-        ResetDriverDataItem(item);
+    ResetDriverDataItems(kStripApplyItems);
     return kNoErr;
 }

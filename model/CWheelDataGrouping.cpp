@@ -38,14 +38,12 @@ OSErr16 CWheelDataGrouping::GetDriverDataItem(EDriverDataItem item, CDriverData*
 
 OSErr16 CWheelDataGrouping::Apply()
 {
-    for (const EDriverDataItem item : kWheelApplyItems)
-        ApplyDriverDataItem(item);
+    ApplyDriverDataItems(kWheelApplyItems);
     return kNoErr;
 }
 
 OSErr16 CWheelDataGrouping::Reset()
 {
-    for (const EDriverDataItem item : kWheelApplyItems)
-        ResetDriverDataItem(item);
+    ResetDriverDataItems(kWheelApplyItems);
     return kNoErr;
 }
