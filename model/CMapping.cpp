@@ -165,13 +165,7 @@ CDataKey CMapping::ContainerKey() const
 
 CDataKey CMapping::SetKey() const
 {
-    CDataKey key = ContainerKey();
-    key.AddKey(kApplicationParameter, mApplicationId, kAddrByID)
-        .AddKey(2, 0)
-        .AddKey(kApplicationParameter, 0)
-        .AddKey(kToolParameter, mSerialId, kAddrByID)
-        .AddKey(kToolParameter, mToolNumber);
-    return key;
+    return ApplicationToolKey(2, kToolParameter);
 }
 
 CDataKey CMapping::ScreenKey() const
@@ -197,9 +191,14 @@ CDataKey CMapping::SharedSetKey() const
 
 CDataKey CMapping::RecordSetKey(std::uint16_t toolParameter) const
 {
+    return ApplicationToolKey(3, toolParameter);
+}
+
+CDataKey CMapping::ApplicationToolKey(std::uint16_t setParameter, std::uint16_t toolParameter) const
+{
     CDataKey key = ContainerKey();
     key.AddKey(kApplicationParameter, mApplicationId, kAddrByID)
-        .AddKey(3, 0)
+        .AddKey(setParameter, 0)
         .AddKey(kApplicationParameter, 0)
         .AddKey(toolParameter, mSerialId, kAddrByID)
         .AddKey(toolParameter, mToolNumber);

@@ -62,6 +62,9 @@ private:
     OSErr16 BuildDerivedItem(EDriverDataItem item, CDriverData*& out);
     /// The set's path through the records container (3) with the tool's segments by parameter.
     CDataKey RecordSetKey(std::uint16_t toolParameter) const;
+    /// The container's path to the set of this mapping's application and tool, through the list
+    /// setParameter names, with the tool's segments under toolParameter.
+    CDataKey ApplicationToolKey(std::uint16_t setParameter, std::uint16_t toolParameter) const;
 
     std::uint32_t mPointerKind = kPointerPen;
     std::uint16_t mToolNumber;

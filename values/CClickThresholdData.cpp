@@ -21,18 +21,15 @@ OSErr16 CClickThresholdData::Init(CDriverData* threshold, CDriverData* range)
 
 OSErr16 CClickThresholdData::ChangeValue(const void* value)
 {
-    if (value == nullptr)
-        return kErrMissingPointer;
     std::uint16_t level = 0;
-    std::memcpy(&level, value, sizeof level);
-    if (level >= kLevelCount)
-        return kErrBadRequest;
     std::uint8_t range[UPressureRange::kSize] = {};
+    std::int32_t maximum = 0;
+    if (const OSErr16 err = UPressureRange::ReadLevel(value, kLevelCount, level); err != kNoErr)
+        return err;
     if (const OSErr16 err = ReadComponent(kRange, range); err != kNoErr)
         return err;
-    const std::int32_t maximum = UPressureRange::MaximumPressure(range);
-    if (maximum <= 0)
-        return kErrBadRequest;
+    if (const OSErr16 err = UPressureRange::PositiveMaximum(range, maximum); err != kNoErr)
+        return err;
     const std::uint16_t threshold =
         UPressureRange::PercentOf(ThresholdPercentageFromTable(level), maximum, 50);
     return ChangeComponent(kThreshold, &threshold);

@@ -28,21 +28,18 @@ std::uint32_t CPressureBezierData::PressureTest(std::uint16_t level) const
 
 OSErr16 CPressureBezierData::ChangeValue(const void* value)
 {
-    if (value == nullptr)
-        return kErrMissingPointer;
     std::uint16_t level = 0;
-    std::memcpy(&level, value, sizeof level);
-    if (level >= kLevelCount)
-        return kErrBadRequest;
     std::uint16_t curve[kCurvePoints] = {};
+    std::uint8_t range[UPressureRange::kSize] = {};
+    std::int32_t maximum = 0;
+    if (const OSErr16 err = UPressureRange::ReadLevel(value, kLevelCount, level); err != kNoErr)
+        return err;
     if (const OSErr16 err = ReadComponent(kCurve, curve); err != kNoErr)
         return err;
-    std::uint8_t range[UPressureRange::kSize] = {};
     if (const OSErr16 err = ReadComponent(kRange, range); err != kNoErr)
         return err;
-    const std::int32_t maximum = UPressureRange::MaximumPressure(range);
-    if (maximum <= 0)
-        return kErrBadRequest;
+    if (const OSErr16 err = UPressureRange::PositiveMaximum(range, maximum); err != kNoErr)
+        return err;
     const SBezierPercentages percentages = PercentValuesFromTable(level);
     curve[1] = UPressureRange::PercentOf(percentages.threshold, maximum);
     curve[2] = UPressureRange::PercentOf(percentages.first, maximum);

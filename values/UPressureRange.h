@@ -1,6 +1,8 @@
 // Reading the maximum pressure out of a pressure range value, and shares of it.
 #pragma once
 
+#include "link/ResultCodes.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +19,24 @@ public:
         std::int32_t maximum = 0;
         std::memcpy(&maximum, range + sizeof maximum, sizeof maximum);
         return maximum;
+    }
+
+    /// The slider level at value, a 16-bit number: 259 without a value, 1536 for a level at or
+    /// past levelCount.
+    static OSErr16 ReadLevel(const void* value, std::uint16_t levelCount, std::uint16_t& level)
+    {
+        if (value == nullptr)
+            return kErrMissingPointer;
+        std::memcpy(&level, value, sizeof level);
+        return level < levelCount ? kNoErr : kErrBadRequest;
+    }
+
+    /// The maximum pressure held in range, which shares are taken of: 1536 when it is not
+    /// positive.
+    static OSErr16 PositiveMaximum(const std::uint8_t (&range)[kSize], std::int32_t& maximum)
+    {
+        maximum = MaximumPressure(range);
+        return maximum > 0 ? kNoErr : kErrBadRequest;
     }
 
     /// (percent × maximum + round) / 100 in integer arithmetic, kept within 16 bits.
