@@ -160,7 +160,12 @@ void com_kolvo_OTabletPrefPane::ShowStartupMessage(OSErr16 result)
     }
     if (auto* version = qobject_cast<QWidget*>(
             MasterDictionary::masterDictionary().objectForTag(kDriverVersionTag)))
-        version->hide();
+        OControlAdapters::SetShown(version, false);
+    // Without the core there is nothing to reset and no tablet whose manual could open.
+    if (auto* defaults = mMainView->findChild<QWidget*>(QStringLiteral("mDefaultButton")))
+        defaults->hide();
+    if (mHelpButton)
+        mHelpButton->hide();
 }
 
 bool com_kolvo_OTabletPrefPane::DriverAnswers() const
