@@ -3,6 +3,7 @@
 
 #include "values/CDriverData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,11 +35,13 @@ void CPromptItemView::FormatNumber(std::uint32_t unsignedValue, std::int32_t sig
     else
         std::snprintf(digits, sizeof digits, "%lu", static_cast<unsigned long>(unsignedValue));
     std::string text = style == kPromptHex ? "0x" : "";
+    // The padding stops where the text and its terminator would no longer fit the buffer; the
+    // digits are always kept whole.
     const std::size_t length = std::strlen(digits);
-    if (length < minimum)
-        text.append(minimum - length, '0');
+    const std::size_t width = std::min<std::size_t>(minimum, kTextBufferSize - 1 - text.size());
+    if (length < width)
+        text.append(width - length, '0');
     text += digits;
-    // The text and its terminator must fit the caller's buffer.
     const std::size_t kept = std::min(text.size(), kTextBufferSize - 1);
     std::memcpy(out, text.data(), kept);
     out[kept] = '\0';
