@@ -67,15 +67,12 @@ com_kolvo_OTabletPrefPane::~com_kolvo_OTabletPrefPane()
 {
     StopObserving();
     mRefreshTimer.reset();
-    // The core goes first (it may still send updates, which find no control once the view
-    // is gone), then the dialogs and the main view, then the translator that served them.
+    // The core goes first: its teardown disposes the translator and every other process-wide
+    // object of the core. Then the dialogs and the main view with their controls.
     mpKolvoControlPanel.reset();
+    mpEventTranslator = nullptr;
     mControllers.clear();
     mMainView.reset();
-    if (mpEventTranslator != nullptr)
-        mpEventTranslator->SetTopView(nullptr);
-    mpEventTranslator = nullptr;
-    CEventTranslator::DisposeInstance();
 }
 
 void com_kolvo_OTabletPrefPane::LoadCommonDialogs(const fs::path& resources)
