@@ -87,7 +87,8 @@ bool OPaneHost::Load(const QString& bundle, QString& error)
     QObject* instance = mLoader.instance();
     if (instance == nullptr)
     {
-        error = QStringLiteral("the pane module %1 does not load: %2").arg(module, mLoader.errorString());
+        error = QStringLiteral("the pane module %1 does not load: %2")
+                    .arg(module, mLoader.errorString());
         return false;
     }
     mModule = qobject_cast<OPrefPaneModule*>(instance);
@@ -119,6 +120,8 @@ bool OPaneHost::Start(QString& error)
         mWindow->installEventFilter(this);
     }
     mWindow->layout()->addWidget(mPane->MainView());
+    // A pane started again goes into a window already on screen: it shows at once.
+    mPane->MainView()->show();
     mWindow->setWindowTitle(mPane->LocalizedName());
     ++mStartCount;
     mPane->MainViewDidLoad();

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-
 #include <memory>
 
 /// Stands in for the system's preferences application: loads Contents/Linux/libPenvia.so of a

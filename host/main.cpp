@@ -2,7 +2,6 @@
 #include "host/OPaneHost.h"
 
 #include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

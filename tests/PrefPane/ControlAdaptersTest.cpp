@@ -24,7 +24,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTabWidget>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-
 #include <gtest/gtest.h>
 #include <string>
 
@@ -22,10 +21,10 @@ protected:
     Dispatcher()
     {
         CNotificationCenter& center = CNotificationCenter::Instance();
-        center.AddObserver(kDriverPauseTimersNotification, [this](const SNotification&)
-                           { ++pauses; });
-        center.AddObserver(kDriverResumeTimersNotification, [this](const SNotification&)
-                           { ++resumes; });
+        center.AddObserver(kDriverPauseTimersNotification,
+                           [this](const SNotification&) { ++pauses; });
+        center.AddObserver(kDriverResumeTimersNotification,
+                           [this](const SNotification&) { ++resumes; });
     }
 
     template <typename T> T* Tagged(std::int32_t tag)
@@ -55,7 +54,15 @@ TEST_F(Dispatcher, CutsTextsBeforeTheLastCharacterThatReachesTheLimit)
         {"254 ASCII", std::string(254, 'a'), 254},
         {"255 ASCII", std::string(255, 'a'), 254},
         {"300 ASCII", std::string(300, 'a'), 254},
-        {"two-byte characters", [&] { std::string s; for (int i = 0; i < 200; ++i) s += twoByte; return s; }(), 254},
+        {"two-byte characters",
+         [&]
+         {
+             std::string s;
+             for (int i = 0; i < 200; ++i)
+                 s += twoByte;
+             return s;
+         }(),
+         254},
         {"empty", "", 0},
     };
     for (const Row& row : rows)
@@ -159,9 +166,8 @@ TEST(PaneTimers, RunWhileResumesOutnumberPauses)
         std::int32_t count;
         bool running;
     } steps[] = {
-        {"resume", 1, true}, {"resume", 2, true}, {"pause", 1, true},
-        {"pause", 0, false}, {"pause", -1, false}, {"resume", 0, false},
-        {"resume", 1, true},
+        {"resume", 1, true},  {"resume", 2, true},  {"pause", 1, true},  {"pause", 0, false},
+        {"pause", -1, false}, {"resume", 0, false}, {"resume", 1, true},
     };
     for (const Step& step : steps)
     {

@@ -5,7 +5,6 @@
 #include "tests/PrefPane/WindowTestSupport.h"
 
 #include <QDialog>
-
 #include <gtest/gtest.h>
 
 namespace

@@ -9,7 +9,6 @@
 #include "views/CSuperView.h"
 
 #include <QApplication>
-
 #include <cstring>
 #include <map>
 #include <string>
@@ -23,8 +22,9 @@ inline QApplication& TestApplication()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    // Made once and never destroyed: Qt's objects must not go in the exit handlers.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 /// The top of a view tree for control tests: answers get-value for the IDs it holds (32-bit

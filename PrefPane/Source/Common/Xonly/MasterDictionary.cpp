@@ -44,3 +44,12 @@ std::size_t MasterDictionary::count() const
         living += object.isNull() ? 0 : 1;
     return living;
 }
+
+std::vector<std::int32_t> MasterDictionary::tags() const
+{
+    std::vector<std::int32_t> living;
+    for (const auto& [tag, object] : mObjects)
+        if (!object.isNull())
+            living.push_back(tag);
+    return living;
+}

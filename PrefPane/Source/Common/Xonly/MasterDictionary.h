@@ -3,9 +3,9 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <cstdint>
 #include <map>
+#include <vector>
 
 /// Maps a tag (a view ID above 1000) to the control, tab item, window controller or view that
 /// shows it. The first object registered for a tag keeps it while it lives; an object that was
@@ -27,6 +27,8 @@ public:
     /// The object registered under tag, or none.
     QObject* objectForTag(std::int32_t tag) const;
     std::size_t count() const;
+    /// The tags that a living object holds, in increasing order.
+    std::vector<std::int32_t> tags() const;
 
 private:
     std::map<std::int32_t, QPointer<QObject>> mObjects;

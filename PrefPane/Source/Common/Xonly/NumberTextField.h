@@ -5,7 +5,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-
 #include <cstdint>
 
 /// A text field for a whole number that passes every value through its associated control

@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
-
 #include <cstring>
 #include <functional>
 
@@ -177,9 +176,9 @@ template <typename T> bool Is(QWidget* widget)
 }
 
 constexpr SControlKind kControlKinds[] = {
-    {Is<QComboBox>, UpdatePopUp},        {Is<QAbstractSlider>, UpdateSlider},
-    {Is<QSpinBox>, UpdateSpinBox},       {Is<QAbstractButton>, UpdateButton},
-    {Is<QLineEdit>, UpdateLineEdit},     {Is<QLabel>, UpdateLabel},
+    {Is<QComboBox>, UpdatePopUp},          {Is<QAbstractSlider>, UpdateSlider},
+    {Is<QSpinBox>, UpdateSpinBox},         {Is<QAbstractButton>, UpdateButton},
+    {Is<QLineEdit>, UpdateLineEdit},       {Is<QLabel>, UpdateLabel},
     {Is<QProgressBar>, UpdateProgressBar}, {Is<QWidget>, UpdatePlainView},
 };
 } // namespace

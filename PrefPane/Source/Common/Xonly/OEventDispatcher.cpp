@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QWidget>
-
 #include <cmath>
 #include <cstring>
 
@@ -82,7 +81,8 @@ bool OEventDispatcher::ConnectControl(QObject* control)
     }
     if (auto* slider = qobject_cast<QAbstractSlider*>(control))
     {
-        connect(slider, &QAbstractSlider::valueChanged, this, [this, slider] { sliderAction(slider); });
+        connect(slider, &QAbstractSlider::valueChanged, this,
+                [this, slider] { sliderAction(slider); });
         return true;
     }
     if (auto* spin = qobject_cast<QSpinBox*>(control))
@@ -241,7 +241,8 @@ void OEventDispatcher::textAction(QObject* sender)
     if (field == nullptr)
         return;
     const QByteArray bytes = field->text().toUtf8();
-    std::string text = CutText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::string text =
+        CutText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     Send(sender, kEventSetValue, TagOf(sender), text.data());
 }
 

@@ -3,7 +3,6 @@
 
 #include <QObject>
 #include <QRect>
-
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -20,10 +20,10 @@ struct SImagePage
 
 /// The image cross-reference table, grouped by tag; the first row of a (tag, value) counts.
 constexpr SImagePage kImageCrossReference[] = {
-    {1170, 80, 1},  {1170, 81, 2},  {1170, 82, 3},   {1170, 83, 4},  {1170, 84, 5},
-    {1170, 85, 6},  {1170, 86, 7},  {1170, 87, 8},   {1170, 88, 9},  {1170, 300, 34},
-    {1180, 1, 1},   {1180, 2, 2},   {1180, 3, 3},    {1180, 64, 35}, {1210, 53, 0},
-    {1269, 300, 1}, {1269, 301, 1}, {1920, 1, 1},    {1920, 2, 2},
+    {1170, 80, 1},  {1170, 81, 2},  {1170, 82, 3}, {1170, 83, 4},  {1170, 84, 5},
+    {1170, 85, 6},  {1170, 86, 7},  {1170, 87, 8}, {1170, 88, 9},  {1170, 300, 34},
+    {1180, 1, 1},   {1180, 2, 2},   {1180, 3, 3},  {1180, 64, 35}, {1210, 53, 0},
+    {1269, 300, 1}, {1269, 301, 1}, {1920, 1, 1},  {1920, 2, 2},
 };
 } // namespace
 
@@ -57,7 +57,8 @@ void OImageView::ShowPictureFor(std::int32_t value)
             SetImage(page);
         return;
     }
-    QImage picture = OImageResources::imageWithResourceName(QStringLiteral("%1_%2").arg(tag).arg(value));
+    QImage picture =
+        OImageResources::imageWithResourceName(QStringLiteral("%1_%2").arg(tag).arg(value));
     if (picture.isNull())
         picture = OImageResources::imageWithResourceName(QStringLiteral("%1_default").arg(tag));
     if (!picture.isNull())

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QLabel>
-
 #include <cstdint>
 
 /// Shows the bundle picture for its tag and its view's value: a page of the multi-page

@@ -7,7 +7,6 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-
 #include <algorithm>
 
 namespace
@@ -45,8 +44,7 @@ void OKolvoWindowController::awakeFromNib()
     MasterDictionary::masterDictionary().addObject(this, mTag);
 }
 
-std::uint16_t OKolvoWindowController::Send(std::uint32_t eventID, std::uint32_t viewID,
-                                           void* data)
+std::uint16_t OKolvoWindowController::Send(std::uint32_t eventID, std::uint32_t viewID, void* data)
 {
     if (mpEventTranslator == nullptr)
         mpEventTranslator = CEventTranslator::Instance();
@@ -197,7 +195,8 @@ OKolvoWindowController* OKolvoWindowController::getTopController()
     return gWindowControllerStack.empty() ? nullptr : gWindowControllerStack.back();
 }
 
-OKolvoWindowController* OKolvoWindowController::getCurrentController(const OTabletPrefPaneBase* pane)
+OKolvoWindowController*
+OKolvoWindowController::getCurrentController(const OTabletPrefPaneBase* pane)
 {
     if (pane == nullptr || pane->currentActiveSheet() == nullptr)
         return nullptr;

@@ -9,7 +9,6 @@
 
 #include <QSignalBlocker>
 #include <QStringDecoder>
-
 #include <cstring>
 
 namespace

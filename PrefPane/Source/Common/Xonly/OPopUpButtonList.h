@@ -4,7 +4,6 @@
 #include "PrefPane/Source/Common/Xonly/OTranslatorEventHandler.h"
 
 #include <QComboBox>
-
 #include <cstdint>
 
 /// The request a list or menu view takes as event data: the row (none: the list itself), the

@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QtPlugin>
-
 #include <memory>
 
 class QWidget;
@@ -32,6 +31,15 @@ public:
     virtual bool SelectTab(int identifier) = 0;
     /// The pane's name in the user's language (the bundle's localized CFBundleName).
     virtual QString LocalizedName() const = 0;
+
+    /// For scripting and tests: the tags that have a control, the control of a tag, and one
+    /// event passed into the view tree as a control would pass it (value: the 32-bit value or
+    /// result buffer, or none). The tree's result.
+    virtual QList<int> RegisteredTags() const = 0;
+    virtual QObject* ControlForTag(int tag) const = 0;
+    virtual int SendToTree(quint32 eventID, quint32 tag, qint32* value) = 0;
+    /// The text the view tree holds for tag (get-value into a text buffer).
+    virtual QString TreeText(quint32 tag) = 0;
 };
 
 /// The entry point of the pane module, loaded with QPluginLoader.

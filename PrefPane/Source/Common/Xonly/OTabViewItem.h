@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QTabWidget>
-
 #include <cstdint>
 
 /// Stands for one page of a QTabWidget whose "tag" is its tab identifier. Value selects the

@@ -6,6 +6,7 @@
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
 #include "model/CKolvoControlPanel.h"
 #include "views/CEventTranslator.h"
+#include "views/CUpperView.h"
 
 namespace
 {
@@ -114,7 +115,17 @@ void OTabletPrefPaneBase::handleEventTranslatorMessage(const SNotification& noti
         return;
     QObject* control = MasterDictionary::masterDictionary().objectForTag(*tag);
     if (control != nullptr)
+    {
         OControlAdapters::HandleEventFromTranslator(control, *update, this);
+        return;
+    }
+    // A dialog of the tree that has no window here would take every event from now on and
+    // never end: it is told at once that it was cancelled, as a sheet with no window to open on.
+    CUpperView* upper = mpKolvoControlPanel ? mpKolvoControlPanel->UpperView() : nullptr;
+    CKolvoView* dialog = upper != nullptr ? upper->TopEventTarget() : nullptr;
+    if (*update == kUpdateValue && dialog != nullptr &&
+        dialog->ViewID() == static_cast<EViewID>(*tag) && mpEventTranslator != nullptr)
+        mpEventTranslator->EventHandler(kEventRevert, static_cast<std::uint32_t>(*tag), nullptr);
 }
 
 void OTabletPrefPaneBase::closeSheetAction()

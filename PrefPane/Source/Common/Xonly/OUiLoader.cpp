@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -85,7 +86,8 @@ QWidget* OUiLoader::LoadFile(const QString& path, QWidget* parent, QString& erro
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
     {
-        error = QStringLiteral("cannot read the interface file %1: %2").arg(path, file.errorString());
+        error =
+            QStringLiteral("cannot read the interface file %1: %2").arg(path, file.errorString());
         return nullptr;
     }
     QWidget* root = load(&file, parent);
@@ -166,7 +168,8 @@ void OUiLoader::Prepare(QWidget* root)
     dispatcher->setObjectName(QStringLiteral("eventDispatcher"));
     for (QWidget* widget : WidgetsOf(root))
     {
-        if (tabPages.contains(widget))
+        // Tab pages register through their tab items, dialogs through their controllers.
+        if (tabPages.contains(widget) || (widget == root && qobject_cast<QDialog*>(root)))
             continue;
         const std::int32_t tag = GetTagForObject(widget);
         if (tag > MasterDictionary::kHighestUnregisteredTag)

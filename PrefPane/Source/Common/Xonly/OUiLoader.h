@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QUiLoader>
-
 #include <functional>
 #include <memory>
 

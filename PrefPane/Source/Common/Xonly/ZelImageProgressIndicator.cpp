@@ -6,7 +6,6 @@
 #include "views/EUpdateEvent.h"
 
 #include <QPainter>
-
 #include <cmath>
 
 namespace

@@ -5,7 +5,6 @@
 
 #include <QRadioButton>
 #include <QWidget>
-
 #include <cstdint>
 #include <vector>
 

@@ -12,6 +12,7 @@
 #include "platform/bundle/CBundle.h"
 #include "platform/messageport/CRemoteMessagePort.h"
 #include "views/CEventTranslator.h"
+#include "views/CStringManager.h"
 
 #include <QBoxLayout>
 #include <QDesktopServices>
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -53,10 +55,8 @@ com_kolvo_OTabletPrefPane::com_kolvo_OTabletPrefPane(const fs::path& resources)
                 });
     if (mAboutButton)
         connect(mAboutButton.data(), &QPushButton::clicked, this,
-                [this]
-                {
-                    aboutAction((QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) !=
-                                0);
+                [this] {
+                    aboutAction((QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0);
                 });
     if (mHelpButton)
         connect(mHelpButton.data(), &QPushButton::clicked, this, [this] { helpAction(); });
@@ -145,7 +145,8 @@ void com_kolvo_OTabletPrefPane::ShowStartupMessage(OSErr16 result)
         field->setTextInteractionFlags(Qt::NoTextInteraction);
         field->setMinimumHeight(68);
         QWidget* parent = mTabView->parentWidget();
-        if (auto* layout = parent != nullptr ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr)
+        if (auto* layout =
+                parent != nullptr ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr)
             layout->insertWidget(layout->indexOf(mTabView.data()), field, 1);
         else
         {
@@ -248,4 +249,41 @@ void com_kolvo_OTabletPrefPane::autoHideHelpButton()
         copyFullHelpPathGivenFormat(QString::fromUtf8(kHelpDocFullPathFormatString));
     if (mHelpButton && !QFileInfo(path).isFile())
         mHelpButton->hide();
+}
+
+QList<int> com_kolvo_OTabletPrefPane::RegisteredTags() const
+{
+    QList<int> tags;
+    for (const std::int32_t tag : MasterDictionary::masterDictionary().tags())
+        tags.append(tag);
+    return tags;
+}
+
+QObject* com_kolvo_OTabletPrefPane::ControlForTag(int tag) const
+{
+    return MasterDictionary::masterDictionary().objectForTag(tag);
+}
+
+int com_kolvo_OTabletPrefPane::SendToTree(quint32 eventID, quint32 tag, qint32* value)
+{
+    if (mpEventTranslator == nullptr)
+        return kErrNoTarget;
+    // Some views write texts or rectangles: the tree always gets a buffer that holds any value.
+    alignas(std::int64_t) char buffer[CStringManager::kStringBufferSize] = {};
+    if (value != nullptr)
+        std::memcpy(buffer, value, sizeof *value);
+    const OSErr16 result =
+        mpEventTranslator->EventHandler(eventID, tag, value != nullptr ? buffer : nullptr);
+    if (value != nullptr)
+        std::memcpy(value, buffer, sizeof *value);
+    return result;
+}
+
+QString com_kolvo_OTabletPrefPane::TreeText(quint32 tag)
+{
+    char text[CStringManager::kStringBufferSize] = {};
+    if (mpEventTranslator != nullptr)
+        mpEventTranslator->EventHandler(kEventGetValue, tag, text);
+    text[sizeof text - 1] = '\0';
+    return QString::fromUtf8(text);
 }

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-
 #include <filesystem>
 #include <memory>
 
@@ -58,6 +57,10 @@ public:
     int RefreshCount() const override { return refreshCount(); }
     bool SelectTab(int identifier) override;
     QString LocalizedName() const override;
+    QList<int> RegisteredTags() const override;
+    QObject* ControlForTag(int tag) const override;
+    int SendToTree(quint32 eventID, quint32 tag, qint32* value) override;
+    QString TreeText(quint32 tag) override;
 
     void mainViewDidLoad();
     QWidget* mainWindow() const override;
