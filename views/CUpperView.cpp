@@ -2,6 +2,7 @@
 #include "views/CUpperView.h"
 
 #include "model/CDriverObject.h"
+#include "model/CMetaTransducer.h"
 #include "model/CPuck.h"
 #include "model/CStylus.h"
 #include "model/CTabletObject.h"
@@ -83,15 +84,30 @@ bool InRange(std::uint16_t model, std::uint16_t first, std::uint16_t last)
     return model >= first && model <= last;
 }
 
-/// The tablet at position of the root's primary list. A driver root hands out the list as it
-/// was brought up to date last, so that one tablet count serves a whole choice of tablets.
+/// The child at position of a grouping's primary list (or of another list) as the grouping holds
+/// it now. The root, a tablet and a tool hand out what their last count brought up to date, so
+/// that one count serves a whole choice; every other grouping is asked.
+CDataGrouping* Sub(CDataGrouping* grouping, std::int32_t position,
+                   ESubordinateContainer container = kSubPrimary)
+{
+    if (grouping == nullptr || position < 0)
+        return nullptr;
+    const auto at = static_cast<std::size_t>(position);
+    if (container == kSubPrimary)
+    {
+        if (auto* root = dynamic_cast<CDriverObject*>(grouping))
+            return root->HeldTablet(at);
+        if (auto* tablet = dynamic_cast<CTabletObject*>(grouping); tablet != nullptr && at > 0)
+            return tablet->HeldTool(at - 1);
+        if (auto* tool = dynamic_cast<CMetaTransducer*>(grouping))
+            return tool->Record(at);
+    }
+    return grouping->GetSubordinate(static_cast<std::uint32_t>(position), container);
+}
+
 CDataGrouping* TabletAt(CDataGrouping* root, std::int32_t position)
 {
-    if (root == nullptr || position < 0)
-        return nullptr;
-    if (auto* driver = dynamic_cast<CDriverObject*>(root))
-        return driver->HeldTablet(static_cast<std::size_t>(position));
-    return root->GetSubordinate(static_cast<std::uint32_t>(position), kSubPrimary);
+    return Sub(root, position);
 }
 
 std::uint32_t HeldTabletCount(CDataGrouping* root)
@@ -99,15 +115,6 @@ std::uint32_t HeldTabletCount(CDataGrouping* root)
     if (auto* driver = dynamic_cast<CDriverObject*>(root))
         return static_cast<std::uint32_t>(driver->HeldTabletCount());
     return root->GetNumberSubordinate(kSubPrimary);
-}
-
-/// A subordinate by position; none for a missing grouping or a negative position.
-CDataGrouping* Sub(CDataGrouping* grouping, std::int32_t position,
-                   ESubordinateContainer container = kSubPrimary)
-{
-    if (grouping == nullptr || position < 0)
-        return nullptr;
-    return grouping->GetSubordinate(static_cast<std::uint32_t>(position), container);
 }
 } // namespace
 
@@ -306,11 +313,14 @@ std::int32_t CUpperView::GetLastTablet(CDataGrouping* root)
 {
     if (root == nullptr)
         return -1;
+    // An item made just now holds the driver's present value; one made before is polled.
+    const bool made = root->GetDriverDataItemFromMap(kItemCurrentTablet) != nullptr;
     CDriverData* item = nullptr;
     if (root->GetDriverDataItem(kItemCurrentTablet, item) != kNoErr || item == nullptr)
         return -1;
     std::int8_t changed = 0;
-    item->CheckForUpdate(changed, nullptr);
+    if (made)
+        item->CheckForUpdate(changed, nullptr);
     std::uint16_t current = kNoCurrentTablet;
     if (item->GetValue(&current) != kNoErr || current == kNoCurrentTablet)
         return -1;
@@ -560,6 +570,9 @@ OSErr16 CUpperView::HandleTabSelection(const SEvent& event)
     if (mpCurrentPage == nullptr)
         return kErrNoTarget;
     mpCurrentPage->Unlink();
+    // The tools as the driver has them now: the page groupings below are taken from this count.
+    if (CDataGrouping* tablet = Tablet())
+        tablet->GetNumberSubordinate(kSubPrimary);
     std::uint32_t tab = 0;
     if (event.eventData != nullptr)
         std::memcpy(&tab, event.eventData, sizeof tab);
