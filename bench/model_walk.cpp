@@ -9,7 +9,7 @@
 #include "link/CObjectFactory.h"
 #include "tests/model/CTreeWalk.h"
 #include "values/CBehaviour.h"
-#include "views/CStringManager.h"
+#include "link/CStringManager.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
