@@ -186,7 +186,9 @@ TEST_P(WholeTreeWalkTest, EveryGroupingIsReachedAndEveryItemReads)
     }
     EXPECT_TRUE(unexpected.str().empty()) << unexpected.str();
     if (!mProfile.tablets.empty())
+    {
         EXPECT_GT(walk.Reads().size(), 200u);
+    }
     for (const auto& [reason, count] : leftOut)
         std::cout << "  left out on purpose (" << count << "): " << reason << "\n";
 }

@@ -331,7 +331,9 @@ TEST_F(UpperViewOverDriverTest, TabletChoiceAmongSeveral)
                 notices.push_back(sent);
         EXPECT_EQ(notices, row.notices);
         if (row.result != kNoErr)
+        {
             EXPECT_EQ(mpUpper->LinkedGrouping(), nullptr) << "the views are left unlinked";
+        }
         mpTranslator->answer = nullptr;
         CUpperView::DisposeInstance();
         mRoot.reset();
@@ -361,6 +363,29 @@ TEST_F(UpperViewOverDriverTest, TabSelectionLinksThatTabsPage)
     EXPECT_EQ(Event(kEventSetValue, CUpperView::kViewTabs, &tab), kNoErr);
     EXPECT_EQ(mpUpper->CurrentPage()->LinkedGrouping(), mpUpper->PageGrouping());
     EXPECT_NE(mpUpper->PageGrouping(), nullptr);
+
+    CUpperView::DisposeInstance();
+    EXPECT_EQ(mpTranslator->TopView(), nullptr) << "no event reaches a destroyed tree";
+    EXPECT_EQ(Event(kEventUpdate, kViewAll), kErrNoTarget);
+}
+
+TEST_F(UpperViewOverDriverTest, DriverNamesItsTabletByIndexWhichOutlivesARemovedTablet)
+{
+    // Three tablets; the first goes away, so the driver's index 1 is the root's position 0 and
+    // its index 2 the root's position 1.
+    StartWithText(R"({"name": "three", "currentTablet": -1, "tablets": [
+        {"model": 85, "tools": [{"type": 2, "serial": 1}]},
+        {"model": 60, "tools": [{"type": 2, "serial": 2}]},
+        {"model": 61, "tools": [{"type": 2, "serial": 3}]}]})");
+    Control({"set", "202", "1"});
+    Control({"set", "tablet:0/172", "0"});
+    ASSERT_EQ(mpUpper->Link(mRoot.get(), CKolvoView::kLinkSelf), kNoErr);
+    EXPECT_EQ(mpUpper->TabletIndex(), 0);
+    std::uint32_t model = 0;
+    Event(kEventGetValue, 3022, &model);
+    EXPECT_EQ(model, 60u) << "the tablet the driver names is shown, not the one at its index";
+    for (const SentUpdate& sent : TakeSent())
+        EXPECT_NE(sent.first, CUpperView::kViewSelectTablet);
 }
 
 TEST_F(UpperViewOverDriverTest, DriverWideViewsModelAndHelpManual)
