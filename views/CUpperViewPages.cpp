@@ -62,8 +62,8 @@ const SRootViewRow kRootViews[] = {
     {1106, kItemDriverParam187, kTypeShort},
 };
 
-/// The pen page's views that a screen tablet without a pen of its own (model 228) never shows:
-/// the side-switch menus, two further pen controls and the pen-has-eraser switch.
+/// The pen page's views that a peripheral screen tablet (model 228) never shows: the side-switch
+/// menus, two further pen controls and the pen-has-eraser switch.
 const EViewID kPeripheralScreenTabletRemovals[] = {1202, 1203, 1224, 1223, 1228};
 
 /// Root item 15, bit 0: the driver calibrates screen tablets itself.
