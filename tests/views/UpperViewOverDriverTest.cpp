@@ -229,6 +229,26 @@ TEST_F(UpperViewOverDriverTest, ShippedProfilesChooseTheirTabletAndFirstPage)
     }
 }
 
+TEST_F(UpperViewOverDriverTest, TabletWithoutToolsOpensOnThePopupPage)
+{
+    StartWithText(R"({"name": "no-tools", "tablets": [{"model": 85, "tools": [],
+        "popupMenu": [{"kind": 0, "title": "Copy", "keystroke": "ctrl+c"}]}]})");
+    EXPECT_EQ(mpUpper->Link(mRoot.get(), CKolvoView::kLinkSelf), kNoErr);
+    EXPECT_EQ(TakeSent(), (Updates{{1168, 2},
+                                   {1155, 2},
+                                   {1162, 1},
+                                   {1151, 1},
+                                   {1153, 1},
+                                   {1168, 0},
+                                   {1161, 1},
+                                   {1168, 0}}));
+    EXPECT_EQ(mpUpper->CurrentPage(), mpUpper->OwnedView(1500));
+    ASSERT_NE(mpUpper->PageGrouping(), nullptr);
+    EXPECT_EQ(mpUpper->CurrentPage()->LinkedGrouping(), mpUpper->PageGrouping());
+    EXPECT_EQ(mpUpper->StylusIndex(), CUpperView::kToolNone);
+    EXPECT_EQ(mpUpper->PuckIndex(), CUpperView::kToolNone);
+}
+
 TEST_F(UpperViewOverDriverTest, ModelWithoutPopupTabTakesThePopupOutOfTheButtonMenus)
 {
     StartShipped("model-95");
