@@ -7,7 +7,7 @@
 #include "model/CDriverObject.h"
 #include "values/CBehaviour.h"
 #include "views/CEventTranslator.h"
-#include "views/CStringManager.h"
+#include "link/CStringManager.h"
 #include "views/CUpperView.h"
 
 #include <memory>

@@ -150,7 +150,7 @@ CDataKey PathOf(const CDataKey& tablet, EPath path)
 
 template <typename T> OSErr16 ReadAt(const CDataKey& key, T& out)
 {
-    return const_cast<CDataKey&>(key).Execute(kCmdGet, sizeof out, &out);
+    return key.Execute(kCmdGet, sizeof out, &out);
 }
 
 /// The tablet's path plus (4, record), (parameter).
@@ -425,7 +425,7 @@ OSErr16 CTabletObject::UpdateTransducerContainerFromDriver()
             position = static_cast<std::uint16_t>(mMetaTransducers.size());
         }
         if (const OSErr16 addErr = mMetaTransducers[position - 1]->AddTransducerToContainer(
-                static_cast<std::uint16_t>(record));
+                static_cast<std::uint16_t>(record), toolType);
             addErr != kNoErr)
             return addErr;
     }

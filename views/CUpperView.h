@@ -1,6 +1,7 @@
 // The root of the view tree: the shown tablet, its pages and the dialogs open over them.
 #pragma once
 
+#include "model/ESubordinateContainer.h"
 #include "views/CSuperView.h"
 
 #include <cstdint>
@@ -110,6 +111,12 @@ public:
     CSuperView* OwnedView(EViewID viewID) const;
 
 private:
+    /// The child at position of a grouping's list as the grouping holds it now: the root, a
+    /// tablet and a tool hand out what their last count brought up to date, so that one count
+    /// serves a whole choice; any other grouping is asked.
+    static CDataGrouping* HeldSubordinate(CDataGrouping* grouping, std::int32_t position,
+                                          ESubordinateContainer container = kSubPrimary);
+    static CDataGrouping* TabletAt(CDataGrouping* root, std::int32_t position);
     /// The root of the link (the root, or its subordinate chosen by the link index).
     CDataGrouping* Root() const { return mpLinkedGrouping; }
     /// The shown tablet, or none.

@@ -248,6 +248,14 @@ TEST(VersionAndHelpTexts, VersionStagesAndManualsPerModel)
         {150, 2}, {272, 1}, {95, 0}, {228, 2}, {240, 2}, {235, 1}, {60, 0}, {302, 0}};
     for (const auto& [model, manual] : manuals)
         EXPECT_EQ(CHelpItemView::ManualForModel(model), manual) << model;
+
+    const std::tuple<std::int32_t, int, const char*> numbers[] = {
+        {255, 16, "ff"}, {8, 8, "10"}, {-12, 10, "-12"}, {5, 2, "5"}, {-1, 16, "ffffffff"}};
+    for (const auto& [value, radix, text] : numbers)
+    {
+        char buffer[16] = {};
+        EXPECT_STREQ(itoa(value, buffer, radix), text) << value << " radix " << radix;
+    }
 }
 
 TEST_F(StandardViewsTest, DriverVersionViewTextAndReadOnly)

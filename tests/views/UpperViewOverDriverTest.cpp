@@ -229,6 +229,26 @@ TEST_F(UpperViewOverDriverTest, ShippedProfilesChooseTheirTabletAndFirstPage)
     }
 }
 
+TEST_F(UpperViewOverDriverTest, TabletWithoutToolsOpensOnThePopupPage)
+{
+    StartWithText(R"({"name": "no-tools", "tablets": [{"model": 85, "tools": [],
+        "popupMenu": [{"kind": 0, "title": "Copy", "keystroke": "ctrl+c"}]}]})");
+    EXPECT_EQ(mpUpper->Link(mRoot.get(), CKolvoView::kLinkSelf), kNoErr);
+    EXPECT_EQ(TakeSent(), (Updates{{1168, 2},
+                                   {1155, 2},
+                                   {1162, 1},
+                                   {1151, 1},
+                                   {1153, 1},
+                                   {1168, 0},
+                                   {1161, 1},
+                                   {1168, 0}}));
+    EXPECT_EQ(mpUpper->CurrentPage(), mpUpper->OwnedView(1500));
+    ASSERT_NE(mpUpper->PageGrouping(), nullptr);
+    EXPECT_EQ(mpUpper->CurrentPage()->LinkedGrouping(), mpUpper->PageGrouping());
+    EXPECT_EQ(mpUpper->StylusIndex(), CUpperView::kToolNone);
+    EXPECT_EQ(mpUpper->PuckIndex(), CUpperView::kToolNone);
+}
+
 TEST_F(UpperViewOverDriverTest, ModelWithoutPopupTabTakesThePopupOutOfTheButtonMenus)
 {
     StartShipped("model-95");
@@ -331,7 +351,9 @@ TEST_F(UpperViewOverDriverTest, TabletChoiceAmongSeveral)
                 notices.push_back(sent);
         EXPECT_EQ(notices, row.notices);
         if (row.result != kNoErr)
+        {
             EXPECT_EQ(mpUpper->LinkedGrouping(), nullptr) << "the views are left unlinked";
+        }
         mpTranslator->answer = nullptr;
         CUpperView::DisposeInstance();
         mRoot.reset();
@@ -361,6 +383,29 @@ TEST_F(UpperViewOverDriverTest, TabSelectionLinksThatTabsPage)
     EXPECT_EQ(Event(kEventSetValue, CUpperView::kViewTabs, &tab), kNoErr);
     EXPECT_EQ(mpUpper->CurrentPage()->LinkedGrouping(), mpUpper->PageGrouping());
     EXPECT_NE(mpUpper->PageGrouping(), nullptr);
+
+    CUpperView::DisposeInstance();
+    EXPECT_EQ(mpTranslator->TopView(), nullptr) << "no event reaches a destroyed tree";
+    EXPECT_EQ(Event(kEventUpdate, kViewAll), kErrNoTarget);
+}
+
+TEST_F(UpperViewOverDriverTest, DriverNamesItsTabletByIndexWhichOutlivesARemovedTablet)
+{
+    // Three tablets; the first goes away, so the driver's index 1 is the root's position 0 and
+    // its index 2 the root's position 1.
+    StartWithText(R"({"name": "three", "currentTablet": -1, "tablets": [
+        {"model": 85, "tools": [{"type": 2, "serial": 1}]},
+        {"model": 60, "tools": [{"type": 2, "serial": 2}]},
+        {"model": 61, "tools": [{"type": 2, "serial": 3}]}]})");
+    Control({"set", "202", "1"});
+    Control({"set", "tablet:0/172", "0"});
+    ASSERT_EQ(mpUpper->Link(mRoot.get(), CKolvoView::kLinkSelf), kNoErr);
+    EXPECT_EQ(mpUpper->TabletIndex(), 0);
+    std::uint32_t model = 0;
+    Event(kEventGetValue, 3022, &model);
+    EXPECT_EQ(model, 60u) << "the tablet the driver names is shown, not the one at its index";
+    for (const SentUpdate& sent : TakeSent())
+        EXPECT_NE(sent.first, CUpperView::kViewSelectTablet);
 }
 
 TEST_F(UpperViewOverDriverTest, DriverWideViewsModelAndHelpManual)
