@@ -100,7 +100,7 @@ OSErr16 CListSuperView::RemoveAndDeleteItem(std::uint32_t index)
         return kNoErr;
     row->Unlink();
     UnRegisterKolvoView(row);
-    delete row;
+    std::unique_ptr<CListSuperView> destroyed(row);
     return kNoErr;
 }
 
