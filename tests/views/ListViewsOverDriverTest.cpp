@@ -468,8 +468,72 @@ TEST_F(ListRequestTest, MoveAsksTheRowForItsNewIndex)
     }
 }
 
+TEST_F(ListRequestTest, TheBaseListOffersNoRowsOfItsOwnMaking)
+{
+    EViewID kind = kPopupRowView;
+    struct Row
+    {
+        const char* name;
+        std::uint32_t eventID;
+        EViewID viewID;
+        void* data;
+        OSErr16 result;
+    } rows[] = {
+        {"create a row", kEventCreateChild, kTabletListView, &kind, kErrNotSupported},
+        {"destroy a row", kEventDestroyChild, kTabletListView, mpList->RowAt(0), kErrNotSupported},
+        {"an event kind beyond the list's", 12, kTabletListView, &kind, kNoErr},
+        {"addressed to the rows' view ID", kEventCreateChild, kTabletRowView, &kind,
+         kErrNotSupported},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        OSErr16 result = kErrGeneric;
+        EXPECT_TRUE(Send(row.eventID, row.viewID, row.data, &result).empty());
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(mpList->RowCount(), 3u);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
-// Moves and dialogs over the pop-up menu.
+// Broadcasts, moves and dialogs over the pop-up menu.
+
+TEST_F(ListViewsOverDriverTest, RevertAndApplyForEveryViewReachTheRowsItems)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDriver());
+    ASSERT_NO_FATAL_FAILURE(LinkPopupList());
+    Refresh();
+    // An entry's kind is applied, not written at once; the row's kind view changes it.
+    auto changeKind = [this](std::uint32_t kind)
+    {
+        SEvent set{kEventSetValue, kPopupKindView, &kind};
+        EXPECT_EQ(mpList->RowAt(1)->EventHandler(&set), kErrHandled);
+    };
+    auto driverKind = [this]
+    {
+        std::string out;
+        EXPECT_EQ(mDriver->Control(TABLETCTL_PATH, {"get", kMenuPath + "/entry:1/41"}, out), 0);
+        return out;
+    };
+    auto paneKind = [this]
+    {
+        std::uint32_t kind = 0xFFFF;
+        SEvent get{kEventGetValue, kPopupKindView, &kind};
+        mpList->RowAt(1)->EventHandler(&get);
+        return kind;
+    };
+
+    changeKind(2);
+    EXPECT_TRUE(Send(kEventRevert, kViewAll, nullptr).empty());
+    EXPECT_EQ(paneKind(), 0u);
+    EXPECT_EQ(driverKind(), "0");
+    EXPECT_EQ(Refresh(), (std::vector<SentUpdate>{{kPopupListView, kUpdateValue}}))
+        << "the control still shows the kind that was reverted";
+
+    changeKind(2);
+    EXPECT_TRUE(Send(kEventApply, kViewAll, nullptr).empty());
+    EXPECT_EQ(driverKind(), "2");
+}
 
 TEST_F(ListViewsOverDriverTest, AMovedEntryIsMovedInTheDriverAndTheListReloadsOnce)
 {
