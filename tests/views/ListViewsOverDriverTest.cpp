@@ -236,6 +236,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, ListGoneTest,
                          [](const ::testing::TestParamInfo<SGoneCase>& info)
                          { return info.param.name; });
 
+TEST_F(ListViewsOverDriverTest, AnEntryReplacedBetweenRefreshesIsShownAfresh)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDriver());
+    ASSERT_NO_FATAL_FAILURE(LinkPopupList());
+    Refresh();
+    // Between two refreshes of the list, others count the menu after its last entry went in the
+    // driver, and append an entry: the list's last row keeps its index, but not its subordinate
+    // (the new one may even have the address of the one destroyed).
+    Ctl({"delete", kMenuPath + "/159:4"});
+    ASSERT_EQ(mpMenu->GetNumberSubordinate(kSubPrimary), 4u);
+    ASSERT_NE(mpMenu->GetSubordinate(4, kSubPrimary), nullptr);
+    Ctl({"set", kMenuPath + "/entry:4/41", "0"});
+    Ctl({"set", kMenuPath + "/entry:4/189", "text:Redo"});
+
+    EXPECT_EQ(Refresh(), (std::vector<SentUpdate>{{kPopupListView, kUpdateValue}}));
+    EXPECT_EQ(ReadTitles(), (Titles{"Copy", "Paste", "Undo", "Terminal", "Redo"}));
+    EXPECT_TRUE(Refresh().empty());
+}
+
 TEST_F(ListViewsOverDriverTest, ChangesInSeveralRowsSendOneReload)
 {
     ASSERT_NO_FATAL_FAILURE(StartDriver());
