@@ -210,14 +210,23 @@ OSErr16 CListSuperView::FindChild(const void* row, CListSuperView*& found, CList
 {
     found = nullptr;
     parent = nullptr;
+    if (row != nullptr)
+        if (const OSErr16 err = UpdateList(nullptr); IsFailure(err))
+            return err;
+    return FindHeldChild(row, found, parent);
+}
+
+OSErr16 CListSuperView::FindHeldChild(const void* row, CListSuperView*& found,
+                                      CListSuperView*& parent)
+{
+    found = nullptr;
+    parent = nullptr;
     if (row == nullptr)
     {
         found = this;
         parent = mpParentList;
         return mpParentList != nullptr ? kNoErr : kErrNoSuchObject;
     }
-    if (const OSErr16 err = UpdateList(nullptr); IsFailure(err))
-        return err;
     if (CListSuperView* own = OwnRow(row))
     {
         found = own;
@@ -272,13 +281,16 @@ OSErr16 CListSuperView::MoveChild(const void* row, const void* target, EMoveChil
         return kErrHandled;
     if (position != kMoveBefore && position != kMoveAfter)
         return kErrBadRequest;
+    // One update for both look-ups: a second one could destroy the row the first one found.
+    if (const OSErr16 err = UpdateList(nullptr); IsFailure(err))
+        return err;
     CListSuperView* moved = nullptr;
     CListSuperView* movedParent = nullptr;
-    if (const OSErr16 err = FindChild(row, moved, movedParent); err != kNoErr)
+    if (const OSErr16 err = FindHeldChild(row, moved, movedParent); err != kNoErr)
         return err;
     CListSuperView* beside = nullptr;
     CListSuperView* besideParent = nullptr;
-    if (const OSErr16 err = FindChild(target, beside, besideParent); err != kNoErr)
+    if (const OSErr16 err = FindHeldChild(target, beside, besideParent); err != kNoErr)
         return err;
     if (movedParent != besideParent)
         return kErrNotSupported;

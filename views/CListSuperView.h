@@ -94,6 +94,8 @@ public:
 protected:
     /// The row whose word is row, among this list's own rows; none if it is not one of them.
     CListSuperView* OwnRow(const void* row) const;
+    /// FindChild among the rows held now, without bringing them up to date.
+    OSErr16 FindHeldChild(const void* row, CListSuperView*& found, CListSuperView*& parent);
     /// Relinks every row whose subordinate is no longer the one at its index (one before it
     /// went away from the grouping's list): a row never reads a subordinate that is gone.
     void RelinkRowsThatMoved();
