@@ -277,6 +277,14 @@ TEST_F(ListViewsOverDriverTest, AnUnlinkedListMakesItsRowsAgainAndReloads)
     EXPECT_EQ(mpList->LinkedGrouping(), mpRoot.get()) << "the grouping link is kept";
     EXPECT_EQ(Refresh(), (std::vector<SentUpdate>{{kTabletListView, kUpdateValue}}));
     EXPECT_EQ(ReadTitles(), (Titles{"Tablet A", "Tablet B", "Tablet C"}));
+
+    // Linked to nothing afterwards, it has no rows to make: the control must still drop the
+    // rows it shows.
+    mpList->Unlink();
+    mpList->Link(nullptr, CKolvoView::kLinkSelf);
+    EXPECT_EQ(Refresh(), (std::vector<SentUpdate>{{kTabletListView, kUpdateValue}}));
+    EXPECT_TRUE(ReadTitles().empty());
+    EXPECT_TRUE(Refresh().empty());
 }
 
 TEST_F(ListViewsOverDriverTest, ARowThatCannotBeMadeFailsTheRefreshUntilItCanBe)
