@@ -3,8 +3,8 @@
 
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
+#include "link/CStringManager.h"
 #include "views/CEventTranslator.h"
-#include "views/CStringManager.h"
 #include "views/EUpdateEvent.h"
 
 #include <QSignalBlocker>

@@ -12,7 +12,7 @@
 #include "platform/bundle/CBundle.h"
 #include "platform/messageport/CRemoteMessagePort.h"
 #include "views/CEventTranslator.h"
-#include "views/CStringManager.h"
+#include "link/CStringManager.h"
 
 #include <QBoxLayout>
 #include <QDesktopServices>
