@@ -59,6 +59,9 @@ QList<QWidget*> WidgetsOf(QWidget* root)
 OUiLoader::OUiLoader(std::function<QString(const QString&)> localize, QObject* parent)
     : QUiLoader(parent), mLocalize(std::move(localize))
 {
+    // The pane makes its own classes; Qt Designer's widget plug-ins (which pull in whole
+    // further toolkits) are never needed.
+    clearPluginPaths();
 }
 
 QString OUiLoader::LocalizedText(const QString& key)
