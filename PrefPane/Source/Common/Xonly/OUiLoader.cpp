@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
@@ -56,11 +57,19 @@ QList<QWidget*> WidgetsOf(QWidget* root)
 }
 } // namespace
 
+StNoDesignerPlugins::StNoDesignerPlugins() : mLibraryPaths(QCoreApplication::libraryPaths())
+{
+    QCoreApplication::setLibraryPaths({});
+}
+
+StNoDesignerPlugins::~StNoDesignerPlugins()
+{
+    QCoreApplication::setLibraryPaths(mLibraryPaths);
+}
+
 OUiLoader::OUiLoader(std::function<QString(const QString&)> localize, QObject* parent)
     : QUiLoader(parent), mLocalize(std::move(localize))
 {
-    // The pane makes its own classes; Qt Designer's widget plug-ins (which pull in whole
-    // further toolkits) are never needed.
     clearPluginPaths();
 }
 

@@ -2,11 +2,27 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUiLoader>
 #include <functional>
 #include <memory>
 
 class OEventDispatcher;
+
+/// While it lives, Qt looks in no plug-in folder: a QUiLoader made meanwhile loads none of Qt
+/// Designer's widget plug-ins (which pull in whole further toolkits); the pane makes its own
+/// classes and needs none of them.
+class StNoDesignerPlugins
+{
+public:
+    StNoDesignerPlugins();
+    ~StNoDesignerPlugins();
+    StNoDesignerPlugins(const StNoDesignerPlugins&) = delete;
+    StNoDesignerPlugins& operator=(const StNoDesignerPlugins&) = delete;
+
+private:
+    QStringList mLibraryPaths;
+};
 
 /// A QUiLoader that also makes the pane's own control classes by their names and, for each
 /// file it loads, puts in the localized text for every text key, gives the supplied views their

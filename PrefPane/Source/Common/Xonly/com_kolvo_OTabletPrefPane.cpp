@@ -8,11 +8,11 @@
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 #include "link/CMacOSXDriverInterface.h"
+#include "link/CStringManager.h"
 #include "model/CKolvoControlPanel.h"
 #include "platform/bundle/CBundle.h"
 #include "platform/messageport/CRemoteMessagePort.h"
 #include "views/CEventTranslator.h"
-#include "link/CStringManager.h"
 
 #include <QBoxLayout>
 #include <QDesktopServices>
@@ -38,6 +38,7 @@ QString Localized(const char* key)
 com_kolvo_OTabletPrefPane::com_kolvo_OTabletPrefPane(const fs::path& resources)
     : mResources(resources)
 {
+    const StNoDesignerPlugins noDesignerPlugins;
     OUiLoader loader(&OUiLoader::LocalizedText);
     const QString mainFile = QString::fromStdString((resources / kMainViewFile).string());
     mMainView.reset(loader.LoadFile(mainFile, nullptr, mLoadError));
