@@ -154,7 +154,7 @@ OSErr16 CMetaTransducer::AddTransducerToContainer(std::uint16_t recordIndex)
 OSErr16 CMetaTransducer::AddTransducerToContainer(std::uint16_t recordIndex, std::uint16_t toolType)
 {
     CDataKey recordKey = TabletKey();
-    recordKey.AddKey(kRecordParameter, recordIndex, kAddrByIndex);
+    recordKey.AddKey(kParamRecord, recordIndex, kAddrByIndex);
     std::unique_ptr<CTransducer> record;
     if (CTransducer::IsPenToolType(toolType))
         record.reset(new (std::nothrow) CStylus);
