@@ -4,6 +4,7 @@
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
 #include "PrefPane/Source/Common/Xonly/OImageResources.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
+#include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OTabViewItem.h"
 #include "PrefPane/Source/Common/Xonly/OTabletPrefPaneBase.h"
 #include "PrefPane/Source/Common/Xonly/OTitleButton.h"
@@ -223,6 +224,54 @@ TEST_F(ControlAdapters, PopUpWithoutTheValueSelectsTheFirstItemAndWritesItBackUn
         EXPECT_EQ(popup->currentIndex(), row.expectedIndex);
         EXPECT_EQ(env.top.numbers[1260], row.expectedSetting);
     }
+}
+
+TEST_F(ControlAdapters, PopUpListRebuildsFromItsListViewWhenAskedAndSelectsItsRow)
+{
+    // A list view of three rows (their addresses stand for them) that asks once to be rebuilt.
+    static const char* const kTitles[] = {"Pen", "Mouse", "Grip \xE9"}; // the last one not UTF-8
+    int rows[3] = {};
+    std::uint32_t rebuild = 1;
+    std::uintptr_t selected = SListRequest::Word(&rows[1]);
+    env.top.hook = [&](SEvent* event) -> OSErr16
+    {
+        if (event->viewID != 1280)
+            return kErrNotSupported;
+        auto* request = static_cast<SListRequest*>(event->eventData);
+        switch (event->eventID)
+        {
+        case kEventGetChildCount:
+            request->word2 = 3;
+            return kErrHandled;
+        case kEventGetChild:
+            request->word3 = SListRequest::Word(&rows[request->word2]);
+            return kErrHandled;
+        case kEventGetValue:
+            if (request->word2 == kSubdataRebuild)
+                std::memcpy(SListRequest::Pointer(request->word3), &rebuild, sizeof rebuild);
+            else if (request->word2 == kSubdataSelection)
+                std::memcpy(SListRequest::Pointer(request->word3), &selected, sizeof selected);
+            else if (request->word2 == kSubdataTitle)
+                std::strcpy(
+                    static_cast<char*>(SListRequest::Pointer(request->word3)),
+                    kTitles[static_cast<int*>(SListRequest::Pointer(request->word1)) - rows]);
+            return kErrHandled;
+        default:
+            return kNoErr;
+        }
+    };
+    auto* list = Tagged<OPopUpButtonList>(1280);
+    Update(1280, kUpdateValue);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), "Pen");
+    EXPECT_FALSE(list->itemText(2).isEmpty()) << "a title that is not UTF-8 still shows";
+    EXPECT_EQ(list->currentIndex(), 1);
+    rebuild = 0;
+    selected = SListRequest::Word(&rows[2]);
+    list->setItemText(0, "kept");
+    Update(1280, kUpdateValue);
+    EXPECT_EQ(list->itemText(0), "kept") << "no rebuild unless the view asks for one";
+    EXPECT_EQ(list->currentIndex(), 2);
 }
 
 TEST_F(ControlAdapters, TabItemsLeaveAndRejoinInIdentifierOrderOnce)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,11 +43,17 @@ public:
     /// the 32-bit value the last reset's data pointed to
     std::int32_t lastResetData = -1;
 
+    /// Answers events first when set; its result is returned unless it is kErrNotSupported.
+    std::function<OSErr16(SEvent*)> hook;
+
     CFixtureTopView() : CSuperView(kViewUpper) {}
 
     OSErr16 EventHandler(SEvent* event) override
     {
         seen.push_back(*event);
+        if (hook)
+            if (const OSErr16 result = hook(event); result != kErrNotSupported)
+                return result;
         const EViewID id = event->viewID;
         if (event->eventID == kEventReset && event->eventData != nullptr)
             std::memcpy(&lastResetData, event->eventData, sizeof lastResetData);

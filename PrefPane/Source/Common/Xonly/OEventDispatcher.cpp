@@ -204,10 +204,10 @@ void OEventDispatcher::popupAction(QObject* sender)
 void OEventDispatcher::popupListAction(QObject* sender)
 {
     auto* popup = qobject_cast<QComboBox*>(sender);
-    void* entry = popup != nullptr && popup->currentIndex() >= 0
-                      ? reinterpret_cast<void*>(popup->currentData().toULongLong())
-                      : nullptr;
-    SListRequest request{nullptr, kSubdataSelection, &entry};
+    std::uintptr_t row = popup != nullptr && popup->currentIndex() >= 0
+                             ? static_cast<std::uintptr_t>(popup->currentData().toULongLong())
+                             : 0;
+    SListRequest request = SListRequest::ChildData(nullptr, kSubdataSelection, &row);
     Send(sender, kEventSetValue, TagOf(sender), &request);
 }
 
@@ -262,7 +262,8 @@ void OEventDispatcher::ListAction(QObject* sender, std::uintptr_t subData)
     std::int32_t rowTag = view->currentIndex().data(Qt::UserRole).toInt();
     if (rowTag == 0)
         return;
-    SListRequest request{nullptr, subData, &rowTag};
+    SListRequest request =
+        SListRequest::ChildData(nullptr, static_cast<EItemSubdata>(subData), &rowTag);
     Send(sender, kEventSetValue, TagOf(sender), &request);
 }
 
@@ -273,8 +274,7 @@ void OEventDispatcher::listClickAction(QObject* sender)
 
 void OEventDispatcher::listDoubleClickAction(QObject* sender)
 {
-    constexpr std::uintptr_t kSubdataOpen = 100;
-    ListAction(sender, kSubdataOpen);
+    ListAction(sender, kSubdataKind);
 }
 
 void OEventDispatcher::defaultButtonAction(QObject* sender)

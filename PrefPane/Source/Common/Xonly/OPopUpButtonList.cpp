@@ -41,34 +41,35 @@ QString TitleText(const char* text)
 void OPopUpButtonList::Rebuild()
 {
     std::uint32_t rebuild = 0;
-    SListRequest ask{nullptr, kSubdataRebuild, &rebuild};
+    SListRequest ask = SListRequest::ChildData(nullptr, kSubdataRebuild, &rebuild);
     Ask(this, kEventGetValue, ask);
     if (rebuild == 0)
         return;
     const QSignalBlocker blocker(this);
     clear();
-    SListRequest count{};
+    SListRequest count = SListRequest::ChildCount();
     Ask(this, kEventGetChildCount, count);
-    for (std::uintptr_t i = 0; i < count.subData; ++i)
+    for (std::uintptr_t i = 0; i < count.word2; ++i)
     {
-        SListRequest child{nullptr, i, nullptr};
-        if (Ask(this, kEventGetChild, child) != kNoErr || child.data == nullptr)
+        SListRequest child = SListRequest::Child(nullptr, static_cast<std::uint32_t>(i));
+        if (Ask(this, kEventGetChild, child) != kNoErr || child.word3 == 0)
             continue;
-        char title[CStringManager::kStringBufferSize] = {};
-        SListRequest titleRequest{child.data, kSubdataTitle, title};
+        char title[kListTextSize] = {};
+        SListRequest titleRequest =
+            SListRequest::ChildData(SListRequest::Pointer(child.word3), kSubdataTitle, title);
         Ask(this, kEventGetValue, titleRequest);
         title[sizeof title - 1] = '\0';
-        addItem(TitleText(title), QVariant::fromValue(reinterpret_cast<qulonglong>(child.data)));
+        addItem(TitleText(title), QVariant::fromValue(static_cast<qulonglong>(child.word3)));
     }
 }
 
 void OPopUpButtonList::SelectCurrent()
 {
-    void* selected = nullptr;
-    SListRequest request{nullptr, kSubdataSelection, &selected};
+    std::uintptr_t selected = 0;
+    SListRequest request = SListRequest::ChildData(nullptr, kSubdataSelection, &selected);
     Ask(this, kEventGetValue, request);
     const QSignalBlocker blocker(this);
-    const int index = findData(QVariant::fromValue(reinterpret_cast<qulonglong>(selected)));
+    const int index = findData(QVariant::fromValue(static_cast<qulonglong>(selected)));
     if (index >= 0)
         setCurrentIndex(index);
 }
