@@ -126,7 +126,9 @@ bool OPaneHost::Start(QString& error)
     ++mStartCount;
     mPane->MainViewDidLoad();
     mPane->DidSelect();
-    if (mPane->DriverLoaded())
+    // Only a missing driver is watched for: one that answers but does not fit (versions, no
+    // tablet) would start the pane again and again to the same message.
+    if (mPane->DriverLoaded() || mPane->DriverAnswers())
         mDriverWatch.stop();
     else
         mDriverWatch.start();

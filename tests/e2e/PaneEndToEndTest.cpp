@@ -143,6 +143,9 @@ TEST_F(PaneEndToEnd, StartupFailuresShowTheirMessagesAndHideTheDriverVersion)
         auto* version = qobject_cast<QWidget*>(Pane().ControlForTag(kDriverVersion));
         ASSERT_NE(version, nullptr);
         EXPECT_FALSE(version->isVisible());
+        // A driver that answers but does not fit is not taken for one that appeared.
+        EXPECT_FALSE(WaitFor([&] { return host->StartCount() > 1; },
+                             2 * OPaneHost::kDriverWatchIntervalMs));
         host.reset();
         driver.Stop();
     }
