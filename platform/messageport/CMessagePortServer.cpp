@@ -236,8 +236,18 @@ bool CMessagePortServer::AcceptOne()
     { return ::accept4(mListener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); };
     int fd = accept();
     const bool outOfDescriptors = fd < 0 && (errno == EMFILE || errno == ENFILE);
-    if (outOfDescriptors && MakeRoom(mShortOfDescriptors, "out of file descriptors"))
-        fd = accept();
+    if (outOfDescriptors)
+    {
+        // The kernel reports the shortage before it looks for a waiting connection: only one
+        // that really waits is worth a connection closed for it.
+        pollfd listener{mListener.Get(), POLLIN, 0};
+        if (::poll(&listener, 1, 0) != 1)
+            return false;
+        if (MakeRoom(mShortOfDescriptors, "out of file descriptors"))
+            fd = accept();
+        else
+            errno = EMFILE;
+    }
     if (fd < 0)
     {
         switch (errno)
