@@ -4,15 +4,18 @@
 #include "tests/labelsmith/UUtf16.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace
 {
+const std::string kTestdataFolder = PENVIA_SOURCE_DIR "/../shared/testdata/real-infoplist-strings/";
+
 std::string TestdataFile(const std::string& name)
 {
-    const std::string path = PENVIA_SOURCE_DIR "/../shared/testdata/real-infoplist-strings/" + name;
+    const std::string path = kTestdataFolder + name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     std::ostringstream bytes;
@@ -43,6 +46,8 @@ const SRealCase kRealCases[] = {
 
 TEST(LabelsmithRealFiles, EachIsRewrittenOrSkippedAndNoneIsDamaged)
 {
+    if (!std::filesystem::is_directory(kTestdataFolder))
+        GTEST_SKIP() << "no shared test data at " << kTestdataFolder;
     CScratchTree tree;
     tree.Write("source", "Penvia Tablet");
     for (const SRealCase& row : kRealCases)

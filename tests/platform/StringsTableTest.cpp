@@ -169,6 +169,8 @@ TEST(StringsTable, EveryTruncationOfAFileIsReadOrRefused)
 
 TEST(StringsTable, ReadsTheRealShippedFiles)
 {
+    if (!fs::is_directory(kRealFiles))
+        GTEST_SKIP() << "no shared test data at " << kRealFiles;
     struct Row
     {
         const char* file;
