@@ -2,6 +2,7 @@
 #include "tests/labelsmith/CScratchTree.h"
 #include "tests/labelsmith/ULabelsmithProcess.h"
 #include "tests/labelsmith/UUtf16.h"
+#include "tests/support/USharedTestData.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +12,11 @@
 
 namespace
 {
-const std::string kTestdataFolder = PENVIA_SOURCE_DIR "/../shared/testdata/real-infoplist-strings/";
+const std::filesystem::path kRealFiles = USharedTestData::Folder("real-infoplist-strings");
 
 std::string TestdataFile(const std::string& name)
 {
-    const std::string path = kTestdataFolder + name;
+    const std::filesystem::path path = kRealFiles / name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     std::ostringstream bytes;
@@ -46,8 +47,8 @@ const SRealCase kRealCases[] = {
 
 TEST(LabelsmithRealFiles, EachIsRewrittenOrSkippedAndNoneIsDamaged)
 {
-    if (!std::filesystem::is_directory(kTestdataFolder))
-        GTEST_SKIP() << "no shared test data at " << kTestdataFolder;
+    if (!std::filesystem::is_directory(kRealFiles))
+        GTEST_SKIP() << USharedTestData::AbsentReason(kRealFiles);
     CScratchTree tree;
     tree.Write("source", "Penvia Tablet");
     for (const SRealCase& row : kRealCases)
