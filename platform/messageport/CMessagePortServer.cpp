@@ -194,7 +194,7 @@ bool CMessagePortServer::RunOnce(int timeoutMs)
     watched.push_back({mWakeRead.Get(), POLLIN, 0});
     watched.push_back({accepting ? mListener.Get() : -1, POLLIN, 0});
     for (const SConnection& connection : mConnections)
-        watched.push_back({connection.socket.Get(), POLLIN | POLLRDHUP, 0});
+        watched.push_back({connection.socket.Get(), POLLIN, 0});
 
     const int ready = ::poll(watched.data(), watched.size(), PollTimeout(timeoutMs, now));
     if (ready < 0)
@@ -303,6 +303,14 @@ bool CMessagePortServer::MakeRoom(bool& episode, const char* why)
     return true;
 }
 
+bool CMessagePortServer::PeerHungUp(int fd, short revents)
+{
+    if ((revents & POLLHUP) != 0)
+        return true;
+    pollfd state{fd, POLLRDHUP, 0};
+    return ::poll(&state, 1, 0) != 0 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 bool CMessagePortServer::ServeConnection(SConnection& connection, short revents)
 {
     // Both calls are non-blocking, so no signal interrupts them. MSG_TRUNC reports the
@@ -313,9 +321,9 @@ bool CMessagePortServer::ServeConnection(SConnection& connection, short revents)
         ::recv(fd, mRequestBuffer.data(), mRequestBuffer.size(), MSG_TRUNC | MSG_DONTWAIT);
     if (received < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK;
-    // An empty packet reads like a hang-up; the socket's state tells them apart. A peer that
-    // hangs up just after the poll gets an answer it never reads, and the send fails.
-    if (received == 0 && (revents & (POLLHUP | POLLRDHUP)) != 0)
+    // An empty packet reads like a hang-up; the socket's state tells them apart (asked only
+    // then, so that the requests' way stays as short as it was).
+    if (received == 0 && PeerHungUp(fd, revents))
         return false;
     connection.lastActive = ++mActivity;
 

@@ -88,6 +88,9 @@ private:
     /// Closes the idlest connection, logging why once per episode; false when there is none.
     bool MakeRoom(bool& episode, const char* why);
     bool ServeConnection(SConnection& connection, short revents);
+    /// Whether a peer that a receive found with nothing to read has hung up (or only stopped
+    /// sending), rather than sent an empty packet.
+    static bool PeerHungUp(int fd, short revents);
     void Log(const std::string& line) const;
 
     std::string mSocketPath;

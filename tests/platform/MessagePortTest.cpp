@@ -246,6 +246,17 @@ TEST_F(MessagePortTest, SilentAndVanishingPeersDoNotHoldUpOthers)
     ASSERT_TRUE(port);
     for (std::uint8_t i = 0; i < 50; ++i)
         ASSERT_EQ(Ask(*port, {i}), (Bytes{'o', 'k', ':', i}));
+
+    // A peer that stops sending after its request gets the answer, and then the server hangs
+    // up: its end of the stream is not taken for empty packets.
+    const StFileDescriptor halfClosed = RawConnect(path);
+    ASSERT_TRUE(halfClosed);
+    const std::uint8_t last[5] = {0, 0, 0, 0, 8};
+    ASSERT_EQ(::send(halfClosed.Get(), last, sizeof last, 0), 5);
+    ASSERT_EQ(::shutdown(halfClosed.Get(), SHUT_WR), 0);
+    std::uint8_t answer[16];
+    EXPECT_EQ(::recv(halfClosed.Get(), answer, sizeof answer, 0), 4);
+    EXPECT_EQ(::recv(halfClosed.Get(), answer, sizeof answer, 0), 0);
 }
 
 TEST_F(MessagePortTest, LateReplyIsNeverTakenForTheNextAnswer)
