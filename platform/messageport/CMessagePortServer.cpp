@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,6 +18,8 @@
 
 namespace
 {
+constexpr const char* kShortOfDescriptors = "short of file descriptors";
+
 bool MakeAddress(const std::string& path, sockaddr_un& address)
 {
     address = sockaddr_un{};
@@ -24,6 +28,22 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
         return false;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
+}
+
+/// How many descriptors the process holds: the entries of /proc/self/fd but the one that reads
+/// them, or, without /proc, the lowest free descriptor.
+rlim_t CountOpenDescriptors()
+{
+    if (DIR* folder = ::opendir("/proc/self/fd"))
+    {
+        rlim_t count = 0;
+        while (const dirent* entry = ::readdir(folder))
+            count += entry->d_name[0] != '.';
+        ::closedir(folder);
+        return count > 0 ? count - 1 : 0;
+    }
+    const StFileDescriptor lowestFree(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    return lowestFree ? static_cast<rlim_t>(lowestFree.Get()) : 0;
 }
 
 /// Removes a socket file that nobody listens on; leaves a live one (and anything that is not a
@@ -126,9 +146,11 @@ std::unique_ptr<CMessagePortServer> CMessagePortServer::CreateIn(const std::stri
         ::unlink(path.c_str());
         return nullptr;
     }
-    return std::unique_ptr<CMessagePortServer>(
+    std::unique_ptr<CMessagePortServer> server(
         new CMessagePortServer(path, std::move(listener), StFileDescriptor(wake[0]),
                                StFileDescriptor(wake[1]), std::move(handler)));
+    server->mOtherDescriptors = CountOpenDescriptors();
+    return server;
 }
 
 CMessagePortServer::CMessagePortServer(std::string socketPath, StFileDescriptor listener,
@@ -216,8 +238,6 @@ bool CMessagePortServer::RunOnce(int timeoutMs)
     if (closedAny)
         std::erase_if(mConnections,
                       [](const SConnection& connection) { return !connection.socket.IsOpen(); });
-    if (mConnections.size() < kMaxConnections)
-        mAtConnectionLimit = false;
     if (watched[1].revents != 0)
         Accept();
     return true;
@@ -243,7 +263,7 @@ bool CMessagePortServer::AcceptOne()
         pollfd listener{mListener.Get(), POLLIN, 0};
         if (::poll(&listener, 1, 0) != 1)
             return false;
-        if (MakeRoom(mShortOfDescriptors, "out of file descriptors"))
+        if (MakeRoom(mShortOfDescriptors, kShortOfDescriptors))
             fd = accept();
         else
             errno = EMFILE;
@@ -259,7 +279,7 @@ bool CMessagePortServer::AcceptOne()
             // The listener stays readable while the connection waits: without a pause the
             // loop would spin on it.
             if (!mShortOfDescriptors)
-                Log("out of file descriptors: not accepting connections for a while");
+                Log(std::string(kShortOfDescriptors) + ": not accepting connections for a while");
             mShortOfDescriptors = true;
             mAcceptPausedUntil = Clock::now() + kAcceptPause;
             return false;
@@ -271,8 +291,6 @@ bool CMessagePortServer::AcceptOne()
             return false; // nothing waits (EAGAIN), or the listener failed
         }
     }
-    if (!outOfDescriptors)
-        mShortOfDescriptors = false;
 
     StFileDescriptor connection(fd);
     ucred peer{};
@@ -283,10 +301,34 @@ bool CMessagePortServer::AcceptOne()
             std::to_string(peer.pid) + ")");
         return true;
     }
-    if (mConnections.size() >= kMaxConnections)
-        MakeRoom(mAtConnectionLimit, "connection limit reached");
+    // A full house makes room by closing the idlest, so that the new client is served; below
+    // the limits, an episode of closing is over.
+    bool byDescriptors = false;
+    const std::size_t capacity = Capacity(byDescriptors);
+    bool& episode = byDescriptors ? mShortOfDescriptors : mAtConnectionLimit;
+    if (mConnections.size() < capacity)
+        episode = false;
+    while (mConnections.size() >= capacity &&
+           MakeRoom(episode, byDescriptors ? kShortOfDescriptors : "connection limit reached"))
+    {
+    }
     mConnections.push_back({std::move(connection), ++mActivity});
     return true;
+}
+
+std::size_t CMessagePortServer::Capacity(bool& byDescriptors) const
+{
+    byDescriptors = false;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMaxConnections;
+    // One connection at least, even with no descriptor to spare: a new client is served.
+    const rlim_t kept = mOtherDescriptors + kSpareDescriptors;
+    const rlim_t room = limit.rlim_cur > kept + 1 ? limit.rlim_cur - kept : 1;
+    if (room >= kMaxConnections)
+        return kMaxConnections;
+    byDescriptors = true;
+    return static_cast<std::size_t>(room);
 }
 
 bool CMessagePortServer::MakeRoom(bool& episode, const char* why)

@@ -26,8 +26,9 @@ struct SPortRequest
 /// Serves one named port: accepts connections from the same user only, reads one packet at a
 /// time from each, hands it to the handler and sends the handler's reply as one packet. Single
 /// threaded; an idle, slow or misbehaving peer never holds up the others. When the connections
-/// reach their limit, or the process runs out of descriptors, the idlest connection is closed so
-/// that a new client is always served; with no connection to close, accepting pauses briefly.
+/// reach their limit, or would leave the process short of descriptors, the idlest connection is
+/// closed so that a new client is always served; with no connection to close, accepting pauses
+/// briefly.
 class CMessagePortServer
 {
 public:
@@ -41,6 +42,9 @@ public:
     static constexpr std::size_t kMaxConnections = 256;
     /// How long accepting pauses when descriptors run out and no connection can make room.
     static constexpr std::chrono::milliseconds kAcceptPause{100};
+    /// How many descriptors below the process's limit connections leave free, for the process's
+    /// own files (saving the preferences among them).
+    static constexpr unsigned kSpareDescriptors = 8;
 
     /// Binds the port named name in the port directory (UPortDirectory), removing a stale socket
     /// file first. Fails with a reason in error if the directory is unsafe or a live server
@@ -87,6 +91,10 @@ private:
     bool AcceptOne();
     /// Closes the idlest connection, logging why once per episode; false when there is none.
     bool MakeRoom(bool& episode, const char* why);
+    /// How many connections may be open: kMaxConnections, or fewer when the descriptor limit
+    /// leaves room for fewer beside the process's other descriptors and kSpareDescriptors
+    /// (byDescriptors then says so). The limit is read each time: it may change while serving.
+    std::size_t Capacity(bool& byDescriptors) const;
     bool ServeConnection(SConnection& connection, short revents);
     /// Whether a peer that a receive found with nothing to read has hung up (or only stopped
     /// sending), rather than sent an empty packet.
@@ -101,6 +109,8 @@ private:
     Logger mLogger;
     std::vector<SConnection> mConnections;
     std::uint64_t mActivity = 0;
+    /// The descriptors the process held when the server was made, its own among them.
+    unsigned long mOtherDescriptors = 0;
     std::vector<pollfd> mPollSet;
     std::vector<std::uint8_t> mRequestBuffer;
     std::vector<std::uint8_t> mReply;

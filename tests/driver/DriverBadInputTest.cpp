@@ -181,39 +181,45 @@ TEST_F(DriverProcessTest, IdleClientsNeverLockOutANewOne)
     EXPECT_EQ(Count(mDriver.Log(), "connection limit reached"), 1u) << mDriver.Log();
 }
 
-TEST_F(DriverProcessTest, OutOfDescriptorsTheDriverServesNewClientsAndLogsOnce)
+TEST_F(DriverProcessTest, ShortOfDescriptorsTheDriverServesNewClientsSavesAndLogsOnce)
 {
     // The driver's descriptor limit falls to just above what it holds, so that a few clients
-    // use up the rest.
+    // would use up the rest.
     const pid_t driver = mDriver.Pid();
     const auto held = std::distance(
         std::filesystem::directory_iterator("/proc/" + std::to_string(driver) + "/fd"),
         std::filesystem::directory_iterator());
-    rlimit saved{}, low{};
-    ASSERT_EQ(::prlimit(driver, RLIMIT_NOFILE, nullptr, &saved), 0);
-    low = saved;
-    low.rlim_cur = static_cast<rlim_t>(held + 4);
+    rlimit low{};
+    ASSERT_EQ(::prlimit(driver, RLIMIT_NOFILE, nullptr, &low), 0);
+    low.rlim_cur = static_cast<rlim_t>(held + CMessagePortServer::kSpareDescriptors + 4);
     ASSERT_EQ(::prlimit(driver, RLIMIT_NOFILE, &low, nullptr), 0);
 
     const std::string path = SocketPath(mEnv.PortDirectory());
     std::vector<StFileDescriptor> idle;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 40; ++i)
     {
         idle.push_back(ConnectRaw(path));
         ASSERT_TRUE(idle.back());
     }
-    for (int round = 0; round < 2; ++round)
+    const std::vector<std::vector<std::string>> commands = {
+        {"get", "tablet:0/124"}, {"set", "tablet:0/186", "1"}, {"save"}, {"get", "tablet:0/186"}};
+    std::string lastOut;
+    for (const auto& command : commands)
     {
-        SCOPED_TRACE(round);
-        std::string out, err;
-        EXPECT_EQ(
-            RunTabletctl({"--port-dir", mEnv.PortDirectory(), "get", "tablet:0/124"}, out, &err), 0)
-            << err;
-        EXPECT_EQ(out, "85\n");
+        SCOPED_TRACE(command[0]);
+        std::vector<std::string> args = {"--port-dir", mEnv.PortDirectory()};
+        args.insert(args.end(), command.begin(), command.end());
+        std::string err;
+        EXPECT_EQ(RunTabletctl(args, lastOut, &err), 0) << err;
     }
-    ASSERT_EQ(::prlimit(driver, RLIMIT_NOFILE, &saved, nullptr), 0);
+    EXPECT_EQ(lastOut, "1\n");
+    // Still at the low limit: the save at exit has descriptors left too.
     mDriver.Stop();
-    EXPECT_EQ(Count(mDriver.Log(), "out of file descriptors"), 1u) << mDriver.Log().substr(0, 2000);
+    EXPECT_EQ(Count(mDriver.Log(), "short of file descriptors"), 1u)
+        << mDriver.Log().substr(0, 2000);
+    EXPECT_NE(mDriver.Log().find("stopped, preferences saved"), std::string::npos) << mDriver.Log();
+    RestartDriver();
+    EXPECT_EQ(Number({T, K(186)}, 1), 1u) << "the change was saved";
 }
 
 TEST_F(DriverProcessTest, AConnectionFromAnotherUserIsRefused)

@@ -424,8 +424,9 @@ TEST_F(MessagePortTest, OutOfDescriptorsTheServerPausesAcceptingAndLogsOnce)
             auto server = CMessagePortServer::CreateIn(mDir.Path(), "p", EchoHandler, error);
             if (!server)
                 return 10;
-            server->SetLogger([&](const std::string& line)
-                              { outOfDescriptorLines += line.find("out of file") != line.npos; });
+            server->SetLogger(
+                [&](const std::string& line)
+                { outOfDescriptorLines += line.find("short of file descriptors") != line.npos; });
             const StFileDescriptor client = RawConnect(server->SocketPath());
             const std::uint8_t request[5] = {0, 0, 0, 0, 7};
             if (!client || ::send(client.Get(), request, sizeof request, 0) != 5)
