@@ -74,24 +74,14 @@ void CDriverServer::LoadPreferences()
         mMaySave = false;
         mLog("preferences not loaded and will not be saved: " + error);
         return;
+    case CPreferencesFile::EReadResult::kTooLarge:
+        return SetAsideBrokenFile(error);
     case CPreferencesFile::EReadResult::kRead:
         break;
     }
     std::vector<std::string> warnings;
     if (!CPreferencesCodec::Decode(text, mStore, error, warnings))
-    {
-        std::string movedTo, moveError;
-        if (mPrefs.SetAside(movedTo, moveError))
-            mLog("preferences file " + mPrefs.Path() + " is broken (" + error + "); set aside as " +
-                 movedTo + "; starting from the profile's settings");
-        else
-        {
-            mMaySave = false;
-            mLog("preferences file " + mPrefs.Path() + " is broken (" + error +
-                 ") and could not be set aside (" + moveError + "); it will not be overwritten");
-        }
-        return;
-    }
+        return SetAsideBrokenFile(error);
     for (std::size_t i = 0; i < warnings.size() && i < 5; ++i)
         mLog("preferences: skipped " + warnings[i]);
     if (warnings.size() > 5)
@@ -100,27 +90,50 @@ void CDriverServer::LoadPreferences()
     mSavedOnce = true;
 }
 
-bool CDriverServer::Save()
+void CDriverServer::SetAsideBrokenFile(const std::string& problem)
+{
+    std::string movedTo, moveError;
+    if (mPrefs.SetAside(movedTo, moveError))
+        mLog("preferences file " + mPrefs.Path() + " is broken (" + problem + "); set aside as " +
+             movedTo + "; starting from the profile's settings");
+    else
+    {
+        mMaySave = false;
+        mLog("preferences file " + mPrefs.Path() + " is broken (" + problem +
+             ") and could not be set aside (" + moveError + "); it will not be overwritten");
+    }
+}
+
+int CDriverServer::Save()
 {
     if (!mMaySave)
-        return false;
+    {
+        mLog("preferences not saved: the file there could not be read and is kept as it is");
+        return -1;
+    }
     if (mSavedOnce && mSavedChanges == mStore.ChangeCount())
-        return true;
-    std::string error;
-    if (!mPrefs.Write(CPreferencesCodec::Encode(mStore), error))
+        return 0;
+    std::string text, error;
+    int errorNumber = -1;
+    if (!CPreferencesCodec::Encode(mStore, text, error))
     {
         mLog("preferences not saved: " + error);
-        return false;
+        return -1;
+    }
+    if (!mPrefs.Write(text, error, errorNumber))
+    {
+        mLog("preferences not saved: " + error);
+        return errorNumber;
     }
     mSavedChanges = mStore.ChangeCount();
     mSavedOnce = true;
-    return true;
+    return 0;
 }
 
 bool CDriverServer::Run()
 {
     const bool served = mpPort->Run();
-    const bool saved = Save();
+    const bool saved = Save() == 0;
     mLog(std::string("stopped") + (saved ? ", preferences saved" : ", preferences NOT saved"));
     return served;
 }

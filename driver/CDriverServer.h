@@ -39,8 +39,9 @@ public:
     bool Run();
     /// Makes Run return; safe from a signal handler.
     void Stop();
-    /// Writes the preferences file if anything changed since the last write.
-    bool Save();
+    /// Writes the preferences file if anything changed since the last write. 0 when it is
+    /// written (or nothing changed), else the errno of the failed step, -1 when there is none.
+    int Save();
 
     CSettingsStore& Store() { return mStore; }
 
@@ -48,6 +49,8 @@ private:
     CDriverServer(SDeviceProfile profile, std::string prefsPath,
                   std::function<void(const std::string&)> log);
     void LoadPreferences();
+    /// Moves a file that cannot be used aside, so that saving can start afresh.
+    void SetAsideBrokenFile(const std::string& problem);
 
     CSettingsStore mStore;
     CPreferencesFile mPrefs;

@@ -527,8 +527,9 @@ OSErr16 CSettingsStore::ExecuteSpecial(std::uint32_t command, STarget& target,
         case kParamSave:
             if (!get)
                 return readOnly(0);
-            if (mSaveHandler && !mSaveHandler())
-                return kErrGeneric;
+            mSaveErrorNumber = mSaveHandler ? mSaveHandler() : 0;
+            if (mSaveErrorNumber != 0)
+                return kErrNotSaved;
             std::fill(value.begin(), value.end(), 0);
             return kNoErr;
         case kParamRunning:

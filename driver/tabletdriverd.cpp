@@ -75,6 +75,9 @@ int main(int argc, char** argv)
     }
 
     std::signal(SIGPIPE, SIG_IGN);
+    // Past a file-size limit a write fails with EFBIG, and the save with it, instead of the
+    // signal ending the driver with every setting since the last save.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     std::unique_ptr<CDriverServer> server = CDriverServer::Create(options, Log, error);
     if (!server)

@@ -108,14 +108,16 @@ TEST_F(SettingsStoreTest, PreferencesRoundTripEverythingUsersChanged)
                      K(19, 1), K(21, 2), K(135)},
                     1, 1),
               kNoErr);
-    const std::string saved = CPreferencesCodec::Encode(mStore);
+    std::string saved, error;
+    ASSERT_TRUE(CPreferencesCodec::Encode(mStore, saved, error)) << error;
 
     CSettingsStore restored(CDeviceProfile::BuiltInDefault());
-    std::string error;
     std::vector<std::string> warnings;
     ASSERT_TRUE(CPreferencesCodec::Decode(saved, restored, error, warnings)) << error;
     EXPECT_TRUE(warnings.empty()) << warnings.front();
-    EXPECT_EQ(CPreferencesCodec::Encode(restored), saved);
+    std::string again;
+    ASSERT_TRUE(CPreferencesCodec::Encode(restored, again, error)) << error;
+    EXPECT_EQ(again, saved);
 }
 
 TEST(PreferencesCodec, DocumentsThatAreNotPreferencesAreRefused)
