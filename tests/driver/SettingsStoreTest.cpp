@@ -229,6 +229,8 @@ TEST(KeyPathText, ParsesNamesSelectorsAndModes)
         {"0", nullptr},
         {"2//29", nullptr},
         {"2:-1", nullptr},
+        {"2:010/29", "/2:10/29"}, // a leading zero is not octal
+        {"2:08", "/2:8"},
         {"2@sideways", nullptr},
         {"1/2/3/4/5/6/7/8/9/10", nullptr},
     };
