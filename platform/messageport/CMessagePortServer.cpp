@@ -178,7 +178,11 @@ bool CMessagePortServer::RunOnce(int timeoutMs)
     watched.push_back({mWakeRead, POLLIN, 0});
     watched.push_back({mListener, POLLIN, 0});
     for (int fd : mConnections)
-        watched.push_back({fd, POLLIN, 0});
+        if (!IsHeld(fd))
+            watched.push_back({fd, POLLIN, 0});
+    const std::size_t connectionsEnd = watched.size();
+    for (const auto& watch : mWatches)
+        watched.push_back({watch.first, POLLIN, 0});
 
     const int ready = ::poll(watched.data(), watched.size(), timeoutMs);
     if (ready < 0)
@@ -192,16 +196,23 @@ bool CMessagePortServer::RunOnce(int timeoutMs)
     }
     std::vector<int>& closed = mClosed;
     closed.clear();
-    for (std::size_t i = 2; i < watched.size(); ++i)
+    for (std::size_t i = 2; i < connectionsEnd; ++i)
         if (watched[i].revents != 0 && !ServeConnection(watched[i].fd))
             closed.push_back(watched[i].fd);
     for (int fd : closed)
-    {
-        ::close(fd);
-        mConnections.erase(std::find(mConnections.begin(), mConnections.end(), fd));
-    }
+        CloseConnection(fd);
     if (watched[1].revents != 0)
         Accept();
+    // A watch's callback may send held replies or change the watches: call copies.
+    for (std::size_t i = connectionsEnd; i < watched.size(); ++i)
+        if (watched[i].revents != 0)
+            for (const auto& watch : mWatches)
+                if (watch.first == watched[i].fd)
+                {
+                    const std::function<void()> onReadable = watch.second;
+                    onReadable();
+                    break;
+                }
     return true;
 }
 
@@ -261,7 +272,14 @@ bool CMessagePortServer::ServeConnection(int fd)
             mRequestBuffer.data() + sizeof request.messageID, length - sizeof request.messageID);
     }
     mReply.clear();
+    mHoldRequested = false;
     mHandler(request, mReply);
+    if (mHoldRequested)
+    {
+        mHoldRequested = false;
+        mHeld.back().second = fd;
+        return true;
+    }
 
     ssize_t sent;
     do
@@ -269,4 +287,56 @@ bool CMessagePortServer::ServeConnection(int fd)
     while (sent < 0 && errno == EINTR);
     // A peer that does not read its replies is dropped rather than allowed to stall the server.
     return sent == static_cast<ssize_t>(mReply.size());
+}
+
+CMessagePortServer::Ticket CMessagePortServer::HoldReply()
+{
+    mHoldRequested = true;
+    mHeld.emplace_back(mNextTicket, -1); // the connection is filled in when the handler returns
+    return mNextTicket++;
+}
+
+void CMessagePortServer::SendHeldReply(Ticket ticket, std::span<const std::uint8_t> reply)
+{
+    auto held = std::find_if(mHeld.begin(), mHeld.end(),
+                             [ticket](const auto& entry) { return entry.first == ticket; });
+    if (held == mHeld.end())
+        return;
+    const int fd = held->second;
+    mHeld.erase(held);
+    if (fd < 0)
+        return;
+    ssize_t sent;
+    do
+        sent = ::send(fd, reply.data(), reply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    if (sent != static_cast<ssize_t>(reply.size()))
+        CloseConnection(fd);
+}
+
+void CMessagePortServer::Watch(int fd, std::function<void()> onReadable)
+{
+    Unwatch(fd);
+    mWatches.emplace_back(fd, std::move(onReadable));
+}
+
+void CMessagePortServer::Unwatch(int fd)
+{
+    std::erase_if(mWatches, [fd](const auto& watch) { return watch.first == fd; });
+}
+
+bool CMessagePortServer::IsHeld(int fd) const
+{
+    return std::any_of(mHeld.begin(), mHeld.end(),
+                       [fd](const auto& entry) { return entry.second == fd; });
+}
+
+void CMessagePortServer::CloseConnection(int fd)
+{
+    ::close(fd);
+    std::erase(mConnections, fd);
+    // A held reply for a closed connection has nowhere to go.
+    for (auto& entry : mHeld)
+        if (entry.second == fd)
+            entry.second = -1;
 }

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// One request packet as the server received it.
@@ -31,6 +32,8 @@ public:
         std::function<void(const SPortRequest& request, std::vector<std::uint8_t>& reply)>;
     /// Receives one line about each refused connection or serving problem.
     using Logger = std::function<void(const std::string& line)>;
+    /// Names a reply that the handler held back (HoldReply) until it is ready.
+    using Ticket = std::uint64_t;
 
     /// Binds the port named name in the port directory (UPortDirectory), removing a stale socket
     /// file first. Fails with a reason in error if the directory is unsafe or a live server
@@ -55,6 +58,19 @@ public:
     /// Makes Run return; safe from another thread and from a signal handler.
     void Stop();
 
+    /// Called from within the handler: the reply to the request being handled is not sent when
+    /// the handler returns but later with SendHeldReply, and the connection reads no further
+    /// request until then (its requests stay answered in order). Other connections are served
+    /// meanwhile.
+    Ticket HoldReply();
+    /// Sends a held reply and serves its connection again; a connection that went away in the
+    /// meantime is closed quietly.
+    void SendHeldReply(Ticket ticket, std::span<const std::uint8_t> reply);
+    /// Calls onReadable from the serving loop whenever fd has something to read (or hung up),
+    /// until Unwatch: a way for work done elsewhere to report back to the loop.
+    void Watch(int fd, std::function<void()> onReadable);
+    void Unwatch(int fd);
+
     const std::string& SocketPath() const { return mSocketPath; }
     std::size_t ConnectionCount() const { return mConnections.size(); }
 
@@ -63,6 +79,8 @@ private:
                        Handler handler);
     void Accept();
     bool ServeConnection(int fd);
+    bool IsHeld(int fd) const;
+    void CloseConnection(int fd);
     void Log(const std::string& line) const;
 
     std::string mSocketPath;
@@ -72,6 +90,10 @@ private:
     Handler mHandler;
     Logger mLogger;
     std::vector<int> mConnections;
+    std::vector<std::pair<Ticket, int>> mHeld; ///< connections waiting for a held reply
+    Ticket mNextTicket = 1;
+    bool mHoldRequested = false;
+    std::vector<std::pair<int, std::function<void()>>> mWatches;
     std::vector<pollfd> mPollSet;
     std::vector<int> mClosed;
     std::vector<std::uint8_t> mRequestBuffer;
