@@ -312,3 +312,64 @@ TEST_F(MessagePortTest, PeerOfAnotherUserIsRefused)
     EXPECT_NE(log[0].find("user 65534"), std::string::npos) << log[0];
 }
 } // namespace
+
+TEST(MessagePortHeldReply, OthersAreServedWhileAReplyIsHeldAndItsConnectionKeepsItsOrder)
+{
+    CTempPortDirectory dir;
+    int release[2];
+    ASSERT_EQ(::pipe(release), 0);
+    std::promise<void> holding;
+    std::vector<CMessagePortServer::Ticket> tickets;
+    CMessagePortServer* server = nullptr;
+    CPortServerThread thread(
+        dir.Path(), "port",
+        [&](const SPortRequest& request, Bytes& reply)
+        {
+            if (request.bytes.empty() || request.bytes[0] != 'H')
+                return EchoHandler(request, reply);
+            tickets.push_back(server->HoldReply());
+            if (tickets.size() < 2)
+                return;
+            // Both held: the work "elsewhere" reports back through the pipe.
+            server->Watch(release[0],
+                          [&]
+                          {
+                              char byte = 0;
+                              ASSERT_EQ(::read(release[0], &byte, 1), 1);
+                              server->Unwatch(release[0]);
+                              for (CMessagePortServer::Ticket ticket : tickets)
+                                  server->SendHeldReply(ticket, Bytes{'h', 'e', 'l', 'd'});
+                          });
+            holding.set_value();
+        });
+    server = &thread.Server();
+    const std::string path = dir.Path() + "/port";
+
+    // One peer goes away while its reply is held, the other waits and asks again at once.
+    const int gone = RawConnect(path);
+    const int waiting = RawConnect(path);
+    ASSERT_GE(gone, 0);
+    ASSERT_GE(waiting, 0);
+    const std::uint8_t hold[5] = {0, 0, 0, 0, 'H'};
+    ASSERT_EQ(::send(gone, hold, sizeof hold, 0), 5);
+    ::close(gone);
+    ASSERT_EQ(::send(waiting, hold, sizeof hold, 0), 5);
+    holding.get_future().wait();
+    const std::uint8_t next[5] = {0, 0, 0, 0, 'Z'};
+    ASSERT_EQ(::send(waiting, next, sizeof next, 0), 5);
+
+    auto other = CRemoteMessagePort::Open("port", 1.0, 1.0);
+    ASSERT_TRUE(other);
+    for (std::uint8_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Ask(*other, {i}), (Bytes{'o', 'k', ':', i})) << "served while the reply is held";
+
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
+    std::uint8_t answer[16];
+    ASSERT_EQ(::recv(waiting, answer, sizeof answer, 0), 4);
+    EXPECT_EQ(Bytes(answer, answer + 4), (Bytes{'h', 'e', 'l', 'd'})) << "the held reply first";
+    ASSERT_EQ(::recv(waiting, answer, sizeof answer, 0), 4);
+    EXPECT_EQ(Bytes(answer, answer + 4), (Bytes{'o', 'k', ':', 'Z'}));
+    ::close(waiting);
+    ::close(release[0]);
+    ::close(release[1]);
+}
