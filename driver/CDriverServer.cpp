@@ -180,7 +180,9 @@ bool CDriverServer::StartBackgroundSave()
     {
         // The child: the settings as they were at the fork, written and reported. _exit, so
         // that nothing of the parent's (its socket file above all) is cleaned up from here.
-        ::close(result[0]);
+        // It keeps only the log and the pipe: the port's sockets stay the parent's alone.
+        ::close_range(3, static_cast<unsigned>(result[1]) - 1, 0);
+        ::close_range(static_cast<unsigned>(result[1]) + 1, ~0U, 0);
         std::string text, error;
         int errorNumber = -1;
         if (!CPreferencesCodec::Encode(mStore, text, error))
