@@ -145,7 +145,7 @@ void BM_DriverGetDuringSaves(benchmark::State& state)
     RunGets(state, CDriverServer::kPrimaryPortName);
     done = true;
     saving.join();
-    state.counters["saves"] = saves;
+    state.counters["saves"] = static_cast<double>(saves.load());
 }
 
 BENCHMARK(BM_EchoGet)->Threads(1)->Threads(2)->UseRealTime()->MinTime(1.0);

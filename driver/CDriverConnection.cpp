@@ -58,7 +58,8 @@ OSErr16 CDriverConnection::Request(std::uint32_t command, const OBJECT_KEY* keys
     {
         if (answer.size() != kReplyHeaderSize + value.size())
             return kErrGeneric;
-        std::memcpy(value.data(), answer.data() + kReplyHeaderSize, value.size());
+        if (!value.empty()) // an empty vector may have no storage at all
+            std::memcpy(value.data(), answer.data() + kReplyHeaderSize, value.size());
     }
     return result;
 }

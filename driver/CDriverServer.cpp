@@ -191,7 +191,8 @@ bool CDriverServer::StartBackgroundSave()
             mLog("preferences not saved: " + error);
         else
             errorNumber = 0;
-        [[maybe_unused]] const int ignored = WriteFully(result[1], &errorNumber, sizeof errorNumber);
+        [[maybe_unused]] const int ignored =
+            WriteFully(result[1], &errorNumber, sizeof errorNumber);
         ::_exit(0);
     }
     ::close(result[1]);

@@ -87,8 +87,8 @@ private:
     struct SBackgroundSave
     {
         pid_t child = -1;
-        StFileDescriptor result;    ///< the child writes its errno here and exits
-        std::uint64_t changes = 0;  ///< the change count the child's image holds
+        StFileDescriptor result;     ///< the child writes its errno here and exits
+        std::uint64_t changes = 0;   ///< the change count the child's image holds
         std::vector<SHeldSave> done; ///< the requests this save answers
     };
     SBackgroundSave mSaving;

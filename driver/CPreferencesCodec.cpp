@@ -97,8 +97,7 @@ bool DecodeValue(const SParamSpec& paramSpec, const json& value, std::string& by
         if (value.is_string())
             bytes = value.get<std::string>();
         else if (auto hex = value.is_object() ? value.find(kBytesKey) : value.end();
-                 value.is_object() && value.size() == 1 && hex != value.end() &&
-                 hex->is_string())
+                 value.is_object() && value.size() == 1 && hex != value.end() && hex->is_string())
         {
             if (!FromHex(hex->get<std::string>(), bytes))
                 return false;

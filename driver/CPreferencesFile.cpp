@@ -52,8 +52,7 @@ bool MakeFolders(const std::string& folder, std::string& error, int& errorNumber
 
 /// The file a path stands for: the path itself, or the end of the chain of symbolic links at
 /// it (which need not exist yet). Replacing that file keeps the links in place.
-bool FollowLinks(const std::string& path, std::string& target, std::string& error,
-                 int& errorNumber)
+bool FollowLinks(const std::string& path, std::string& target, std::string& error, int& errorNumber)
 {
     target = path;
     for (int hop = 0; hop < 40; ++hop)

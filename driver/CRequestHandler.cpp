@@ -8,8 +8,7 @@
 
 namespace
 {
-void WriteReplyHeader(std::vector<std::uint8_t>& reply, OSErr16 result,
-                      std::uint32_t detail = 0)
+void WriteReplyHeader(std::vector<std::uint8_t>& reply, OSErr16 result, std::uint32_t detail = 0)
 {
     TransitRecordReturn header;
     header.status = result;

@@ -24,7 +24,8 @@ bool Number(const std::string& text, std::uint64_t limit, std::uint64_t& out)
         return false;
     char* end = nullptr;
     errno = 0;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, UValueText::NumberBase(text));
+    const unsigned long long value =
+        std::strtoull(text.c_str(), &end, UValueText::NumberBase(text));
     if (*end != '\0' || errno != 0 || value > limit)
         return false;
     out = value;

@@ -154,8 +154,8 @@ TEST_F(DriverProcessTest, SavesFromManyClientsAtOnceAreAllAnsweredAndKeepEveryCh
                     keys[1] = K(9, static_cast<std::uint32_t>(c % 3));
                     keys[2] = K(c < 3 ? 118 : 117);
                     std::vector<std::uint8_t> text(256, 0);
-                    const std::string name = "client " + std::to_string(c) + " round " +
-                                             std::to_string(round);
+                    const std::string name =
+                        "client " + std::to_string(c) + " round " + std::to_string(round);
                     std::memcpy(text.data(), name.data(), name.size());
                     if (connection->Request(kCmdSet, keys, text) != kNoErr)
                         return;

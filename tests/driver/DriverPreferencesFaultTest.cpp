@@ -78,10 +78,16 @@ TEST_F(PreferencesFaultTest, StringsThatAreNotUtf8AreSavedAndComeBack)
     ASSERT_EQ(Ctl({"set", "apps/app:0/117", "\xa8"}, out, &err), 0) << err;
     ASSERT_EQ(Ctl({"save"}, out, &err), 0) << err << mDriver.Log();
     // And one that only the save at exit writes.
-    ASSERT_EQ(Ctl({"set", "apps/app:1/117", "a\xff\xfe" "b"}, out, &err), 0) << err;
+    ASSERT_EQ(Ctl({"set", "apps/app:1/117",
+                   "a\xff\xfe"
+                   "b"},
+                  out, &err),
+              0)
+        << err;
     RestartOn(PrefsPath());
     EXPECT_EQ(Get("apps/app:0/117"), "\xa8\n");
-    EXPECT_EQ(Get("apps/app:1/117"), "a\xff\xfe" "b\n");
+    EXPECT_EQ(Get("apps/app:1/117"), "a\xff\xfe"
+                                     "b\n");
     EXPECT_EQ(mDriver.Log().find("skipped"), std::string::npos) << mDriver.Log();
 }
 
