@@ -7,9 +7,9 @@
 #include "link/CDataKey.h"
 #include "link/CDriverInterface.h"
 #include "link/CObjectFactory.h"
+#include "link/CStringManager.h"
 #include "tests/model/CTreeWalk.h"
 #include "values/CBehaviour.h"
-#include "views/CStringManager.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

@@ -64,7 +64,7 @@ bool CDataKey::operator==(const CDataKey& other) const
     return std::equal(std::begin(mSegments), std::end(mSegments), other.mSegments);
 }
 
-OSErr16 CDataKey::Execute(ECommand command, std::uint16_t size, void* data)
+OSErr16 CDataKey::Execute(ECommand command, std::uint16_t size, void* data) const
 {
     if (mpInterfaceCache == nullptr)
         mpInterfaceCache = CDriverInterface::Instance();

@@ -20,7 +20,7 @@ public:
     virtual ~CDataKey() = default;
 
     /// Writes the segment into the first empty slot and returns the key, so calls chain.
-    /// Raises 256 when the 9 usable segments are all taken.
+    /// Raises kErrKeyPathFull when the 9 usable segments are all taken.
     CDataKey& AddKey(std::uint16_t parameter, std::uint32_t selector,
                      EAddressingMode mode = kAddrByIndex);
     /// Clears the last used segment; on an empty path changes nothing.
@@ -29,8 +29,9 @@ public:
     void GetLastKey(OBJECT_KEY& out) const;
 
     /// Sends one request along the path. data supplies size bytes and receives the reply's
-    /// value; a request without a value passes size 0 and no buffer.
-    OSErr16 Execute(ECommand command, std::uint16_t size, void* data);
+    /// value; a request without a value passes size 0 and no buffer. The path stays as it is;
+    /// only the looked-up driver interface is remembered.
+    OSErr16 Execute(ECommand command, std::uint16_t size, void* data) const;
 
     const OBJECT_KEY* Segments() const { return mSegments; }
     std::uint16_t Depth() const;
@@ -40,5 +41,6 @@ private:
     std::uint16_t UsedSegments() const;
 
     OBJECT_KEY mSegments[kKeySlots];
-    CDriverInterface* mpInterfaceCache = nullptr;
+    /// The driver interface found on first use: a cache, not part of the key's value.
+    mutable CDriverInterface* mpInterfaceCache = nullptr;
 };

@@ -30,7 +30,8 @@ public:
     void SetNewBuffer(std::uint32_t capacity, void* buffer);
     void ClearEvent();
 
-    /// As CDataKey::AddKey and RemoveKey, on the packet's slots (9 usable, then 256 is raised).
+    /// As CDataKey::AddKey and RemoveKey, on the packet's slots (9 usable, then kErrKeyPathFull is
+    /// raised).
     CEventPacket& AddKey(std::uint16_t parameter, std::uint32_t selector,
                          EAddressingMode mode = kAddrByIndex);
     CEventPacket& RemoveKey();
@@ -55,8 +56,8 @@ OSErr16 UnPackEvent(CEventPacket* packet, std::uint32_t& command, OBJECT_KEY* ke
                     std::uint32_t& size, void* value);
 void GetRequestSource(const CEventPacket* packet, std::uint32_t& source, std::uint32_t& number);
 void SetRequestSource(CEventPacket* packet, std::uint32_t source, std::uint32_t number);
-/// 259 for no packet or no current key, 513 for a bad signature, keys, cursor, command or
-/// buffer, 0 otherwise.
+/// kErrMissingPointer for no packet or no current key, kErrMalformed for a bad signature, keys,
+/// cursor, command or buffer, 0 otherwise.
 OSErr16 IsEventValid(const CEventPacket* packet);
 
 /// Remembers a packet's current key and puts it back when it goes out of scope.

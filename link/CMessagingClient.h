@@ -25,7 +25,7 @@ public:
                                            const std::string& portName, double sendTimeout,
                                            double receiveTimeout);
 
-    /// Opens the named port; 0 if it exists, 65535 if not.
+    /// Opens the named port; 0 if it exists, kErrGeneric if not.
     OSErr16 Init(const std::string& portName, double sendTimeout, double receiveTimeout);
 
     /// Builds a transit record from the arguments and exchanges it; copies the reply header

@@ -1,10 +1,6 @@
 // The object factory singleton.
 #include "link/CObjectFactory.h"
 
-#include "PrefPane/Source/Common/Xonly/CMacOSXObjectFactory.h"
-
-#include <new>
-
 CObjectFactory* CObjectFactory::sInstance = nullptr;
 
 CObjectFactory::~CObjectFactory()
@@ -16,7 +12,7 @@ CObjectFactory::~CObjectFactory()
 CObjectFactory* CObjectFactory::Instance()
 {
     if (sInstance == nullptr)
-        sInstance = new (std::nothrow) CMacOSXObjectFactory;
+        sInstance = MakePlatformFactory().release();
     return sInstance;
 }
 

@@ -19,7 +19,7 @@ public:
     virtual CEventTranslator* CreateEventTranslator() = 0;
     virtual CStringManager* CreateStringManager() = 0;
 
-    /// The factory; a CMacOSXObjectFactory is made on first use.
+    /// The factory; the platform's own is made on first use.
     static CObjectFactory* Instance();
     /// Destroys the factory.
     static void DisposeInstance();
@@ -28,5 +28,9 @@ public:
     static void InstallInstance(std::unique_ptr<CObjectFactory> factory);
 
 private:
+    /// Makes the platform's own factory, or none. The bridge above this layer defines it, so
+    /// that the driver link never names the classes it makes.
+    static std::unique_ptr<CObjectFactory> MakePlatformFactory();
+
     static CObjectFactory* sInstance;
 };

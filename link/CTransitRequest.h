@@ -9,12 +9,12 @@
 
 /// A request packet as a server sees it: the wire header and a view of the value that follows.
 /// Parse accepts only what a well-behaved sender can produce, so that a server answers anything
-/// else with 513 and changes nothing.
+/// else with kErrMalformed and changes nothing.
 class CTransitRequest
 {
 public:
-    /// 513 unless bytes hold exactly a 136-byte header and dataSize value bytes, with a command
-    /// from 0 to 7 and a valid key path; 0 and a filled request otherwise.
+    /// kErrMalformed unless bytes hold exactly a 136-byte header and dataSize value bytes, with a
+    /// command from 0 to 7 and a valid key path; 0 and a filled request otherwise.
     static OSErr16 Parse(std::span<const std::uint8_t> bytes, CTransitRequest& request);
 
     /// Writes a reply packet into out: the status word, a zero detail word and, when status is

@@ -41,8 +41,8 @@ void ResetObjectKey(OBJECT_KEY* keys, std::uint16_t count);
 /// is missing.
 void CopyObjectKey(OBJECT_KEY* to, const OBJECT_KEY* from);
 
-/// 259 for a missing pointer, 513 if the first 10 slots hold more than 9 used segments before
-/// the first empty one or a used parameter exceeds 283, 0 otherwise.
+/// kErrMissingPointer for a missing pointer, kErrMalformed if the first 10 slots hold more than 9
+/// used segments before the first empty one or a used parameter exceeds 283, 0 otherwise.
 OSErr16 IsObjectKeyValid(const OBJECT_KEY* keys);
 
 /// The number of used segments before the first empty one, looking at no more than limit slots.

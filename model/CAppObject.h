@@ -8,7 +8,7 @@
 class CAppObject : public CDataGrouping
 {
 public:
-    /// Items 47 to 50; 1536 for any other number.
+    /// Items 47 to 50; kErrBadRequest for any other number.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// Applies items 47 to 50 made so far; always 0.
     OSErr16 Apply() override;

@@ -7,7 +7,7 @@
 class CBattery : public CDataGrouping
 {
 public:
-    /// Items 187 and 188; 1536 for any other number.
+    /// Items 187 and 188; kErrBadRequest for any other number.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// Applies item 188 if made; always 0.
     OSErr16 Apply() override;

@@ -8,19 +8,20 @@
 
 namespace
 {
-OSErr16 InitBuiltItem(CDriverData*& out, const CDataKey& key, EParameterIdentifier parameter,
-                      EBehaviourType behaviour, std::uint32_t selector)
+/// Initialises made at key plus (parameter, selector) and hands it to out; out stays none when
+/// it could not be made or its Init failed.
+OSErr16 InitBuiltItem(std::unique_ptr<CDriverData> made, CDriverData*& out, const CDataKey& key,
+                      EParameterIdentifier parameter, EBehaviourType behaviour,
+                      std::uint32_t selector)
 {
-    if (out == nullptr)
+    out = nullptr;
+    if (!made)
         return kErrNoMemory;
     CDataKey itemKey(key);
     itemKey.AddKey(parameter, selector, kAddrByIndex);
-    if (const OSErr16 err = out->Init(itemKey, behaviour); err != kNoErr)
-    {
-        delete out;
-        out = nullptr;
+    if (const OSErr16 err = made->Init(itemKey, behaviour); err != kNoErr)
         return err;
-    }
+    out = made.release();
     return kNoErr;
 }
 } // namespace
@@ -77,16 +78,16 @@ OSErr16 CDataGrouping::BuildDDObject(CDriverData*& out, const CDataKey& key,
                                      EParameterIdentifier parameter, EDataType type,
                                      EBehaviourType behaviour, std::uint32_t selector)
 {
-    out = new (std::nothrow) CDriverData(type);
-    return InitBuiltItem(out, key, parameter, behaviour, selector);
+    return InitBuiltItem(std::unique_ptr<CDriverData>(new (std::nothrow) CDriverData(type)), out,
+                         key, parameter, behaviour, selector);
 }
 
 OSErr16 CDataGrouping::BuildForceDDObject(CDriverData*& out, const CDataKey& key,
                                           EParameterIdentifier parameter, EDataType type,
                                           EBehaviourType behaviour, std::uint32_t selector)
 {
-    out = new (std::nothrow) CForceDriverData(type);
-    return InitBuiltItem(out, key, parameter, behaviour, selector);
+    return InitBuiltItem(std::unique_ptr<CDriverData>(new (std::nothrow) CForceDriverData(type)),
+                         out, key, parameter, behaviour, selector);
 }
 
 OSErr16 CDataGrouping::ApplyDriverDataItem(EDriverDataItem item)

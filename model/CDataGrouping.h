@@ -29,8 +29,8 @@ public:
 
     /// Takes the path.
     virtual OSErr16 Init(const CDataKey& key);
-    /// Hands out the item of that number, made on first request: 1536 for a number this grouping
-    /// does not serve, the build's failure otherwise (the map is then untouched).
+    /// Hands out the item of that number, made on first request: kErrBadRequest for a number this
+    /// grouping does not serve, the build's failure otherwise (the map is then untouched).
     virtual OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) = 0;
     /// The child at index of that list, still owned here; none when there is no such child.
     virtual CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container);
@@ -69,12 +69,12 @@ public:
     void ApplyDriverDataItems(std::span<const SItemSpec> table);
     void ResetDriverDataItems(std::span<const EDriverDataItem> items);
     void ResetDriverDataItems(std::span<const SItemSpec> table);
-    /// Resets the child at index of that list: 1542 when there is none, else 0.
+    /// Resets the child at index of that list: kErrNoSuchObject when there is none, else 0.
     OSErr16 ResetSubordinate(std::uint32_t index, ESubordinateContainer container);
 
 protected:
     /// Hands out the item of that number from a table of plain items: the one already made,
-    /// else one built from its row and kept; 1536 when the table has no such row.
+    /// else one built from its row and kept; kErrBadRequest when the table has no such row.
     OSErr16 GetDriverDataItemFromTable(std::span<const SItemSpec> table, EDriverDataItem item,
                                        CDriverData*& out);
     /// Enters item under its number, taking ownership, and returns it; for GetDriverDataItem.

@@ -29,17 +29,18 @@ public:
     ~CDriverObject() override;
 
     /// Start-up: asks the driver to save its preferences, takes the path, tells the driver the
-    /// pane runs (its failure is returned), checks the versions (4110; the failure of reading
-    /// either) and reads the application list (its failure is returned).
+    /// pane runs (its failure is returned), checks the versions (kErrVersionMismatch; the failure
+    /// of reading either) and reads the application list (its failure is returned).
     OSErr16 Init(const CDataKey& key) override;
-    /// The driver-wide items 1 to 13 and 15; 1536 for any other number.
+    /// The driver-wide items 1 to 13 and 15; kErrBadRequest for any other number.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container) override;
     /// Primary: the tablets, applications: the applications, each list brought up to date
     /// first; 0 for the other lists.
     std::uint32_t GetNumberSubordinate(ESubordinateContainer container) override;
     /// Tells the driver to forget the tablet at index (its item 32 becomes 0); it leaves the list
-    /// at the next update. 1536 for another list or a missing tablet; the write's failure.
+    /// at the next update. kErrBadRequest for another list or a missing tablet; the write's
+    /// failure.
     OSErr16 DeleteSubordinate(std::uint32_t index, ESubordinateContainer container) override;
     /// Applies the driver-wide items made so far, then every tablet; always 0.
     OSErr16 Apply() override;
@@ -75,7 +76,8 @@ public:
     /// Asks the driver to save its preferences.
     OSErr16 SavePrefs();
 
-    /// Whether a driver of version driver works with a pane of version pane: 0 or 4110.
+    /// Whether a driver of version driver works with a pane of version pane: 0 or
+    /// kErrVersionMismatch.
     static OSErr16 CheckVersions(const FileVersion& driver, const FileVersion& pane);
 
     /// Lists as held now, without asking the driver.

@@ -27,7 +27,8 @@ public:
     ~CFunctionsObject() override;
 
     /// Items 20, 38, 41, 187 and 189 of the set, and 47 to 50 handed on to the application of
-    /// the set's identifier (257 when the driver root has no such application); 1536 otherwise.
+    /// the set's identifier (kErrNoMemory when the driver root has no such application);
+    /// kErrBadRequest otherwise.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// Children 1 to 4 of container 0, made on first request; none otherwise or when one cannot
     /// be made (the next request tries again).

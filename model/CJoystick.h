@@ -15,7 +15,7 @@ public:
     CJoystick();
     ~CJoystick() override;
 
-    /// Item 190; 1536 for any other number.
+    /// Item 190; kErrBadRequest for any other number.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// Primary index 0: the button, at the joystick's path plus (11, 0); none otherwise or when
     /// it cannot be made (the next request tries again).

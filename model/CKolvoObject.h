@@ -7,7 +7,7 @@ class CEventPacket;
 class CTagList;
 
 /// An object with links to a previous and a next object and a set of operations that the base
-/// does not support (1539).
+/// does not support (kErrNotSupported).
 class CKolvoObject
 {
 public:
@@ -20,7 +20,7 @@ public:
     virtual OSErr16 SavePreferences();
     virtual OSErr16 GetParameter(void* parameter);
     virtual OSErr16 SetParameter(void* parameter);
-    /// Also writes 1539 into the packet's status.
+    /// Also writes kErrNotSupported into the packet's status.
     virtual OSErr16 ProcessEvent(CEventPacket* packet);
     virtual OSErr16 ProcessCurrentTagList(CTagList* tags);
 

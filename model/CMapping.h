@@ -22,8 +22,8 @@ public:
     CMapping(std::uint32_t applicationId, std::uint32_t serialId, std::uint16_t toolNumber);
 
     /// key: the tool record's path. Reads the tool type (SetTransducerIndex), then takes the
-    /// record's path less its last segment, the tablet's. 513 for a record path too deep for the
-    /// mapping paths to fit a key.
+    /// record's path less its last segment, the tablet's. kErrMalformed for a record path too deep
+    /// for the mapping paths to fit a key.
     OSErr16 Init(const CDataKey& key) override;
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// Applies the mapping's settings made so far; always 0.

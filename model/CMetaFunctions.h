@@ -20,7 +20,7 @@ public:
     ~CMetaFunctions() override;
 
     /// Pane-only items 12 (the selected set's position), 51 (the name of the function entry in
-    /// the tool lists) and 52 (the tool type it stands for); 1536 otherwise.
+    /// the tool lists) and 52 (the tool type it stands for); kErrBadRequest otherwise.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// The set at index of the primary list, after bringing the list up to date; none beyond it.
     CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container) override;
@@ -32,15 +32,15 @@ public:
     /// Resets every set in order; the first failure, or 0.
     OSErr16 Reset() override;
     /// Deletes the set at index ≥ 1 of the primary list in the driver and here, then brings the
-    /// list up to date: 1536 for another list, index 0 or a missing set.
+    /// list up to date: kErrBadRequest for another list, index 0 or a missing set.
     OSErr16 DeleteSubordinate(std::uint32_t index, ESubordinateContainer container) override;
 
     /// Reads the driver's pop-up entry count and, when it differs from the sets held, rebuilds
     /// the list from the entries' application identifiers. A failed read leaves the list.
     OSErr16 UpdateFunctionsFromDriver();
     /// Makes a set for identifier and appends it; with create set its entries are also made in
-    /// the driver. 257 when it cannot be made; the failure of its Init or of making its entries,
-    /// and then nothing is appended.
+    /// the driver. kErrNoMemory when it cannot be made; the failure of its Init or of making its
+    /// entries, and then nothing is appended.
     OSErr16 SetupFunctionUsingAppID(std::uint32_t identifier, bool create);
     /// The position of the first set whose application identifier (item 47) reads identifier;
     /// 0 when none does (position 0 also stands for no match).
@@ -48,9 +48,9 @@ public:
     /// Selects (item 12) the set of identifier, or position 0.
     OSErr16 SetSelectedByID(std::uint32_t identifier);
     /// Makes a set, in the driver too, for the application of that long name unless one exists:
-    /// 1542 when the driver root knows no such application, 1536 when the application has no
-    /// identifier yet (0 is the set for all applications), the failure of reading it or of
-    /// making the set.
+    /// kErrNoSuchObject when the driver root knows no such application, kErrBadRequest when the
+    /// application has no identifier yet (0 is the set for all applications), the failure of
+    /// reading it or of making the set.
     OSErr16 CreateFunctionUsingAppLongName(const char* longName);
 
     /// Sets held now, without asking the driver.

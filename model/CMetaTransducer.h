@@ -20,14 +20,14 @@ public:
     /// Destroys the records from the last to the first.
     ~CMetaTransducer() override;
 
-    /// Items 12 (pane only: the selected record's position), 51 to 55; 1536 otherwise.
+    /// Items 12 (pane only: the selected record's position), 51 to 55; kErrBadRequest otherwise.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// The record at index of the primary list, after bringing the records up to date.
     CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container) override;
     /// Primary: brings the records up to date and returns their number; 0 otherwise.
     std::uint32_t GetNumberSubordinate(ESubordinateContainer container) override;
     /// Deletes the record at index ≥ 1 in the driver (its item 61 becomes 0); it leaves the list
-    /// at the next count. 1536 for another list, index 0 or a missing record; the write's
+    /// at the next count. kErrBadRequest for another list, index 0 or a missing record; the write's
     /// failure.
     OSErr16 DeleteSubordinate(std::uint32_t index, ESubordinateContainer container) override;
     /// Deletes every record in the driver, the one for all applications too; the first failure
@@ -39,8 +39,8 @@ public:
     OSErr16 Reset() override;
 
     /// Reads the tool type of record index, makes a CStylus or CPuck for it at the tablet's
-    /// path plus (4, index) and appends it: the read's failure, 257 for a type that is neither
-    /// a pen nor a puck, or the failure of its Init.
+    /// path plus (4, index) and appends it: the read's failure, kErrNoMemory for a type that is
+    /// neither a pen nor a puck, or the failure of its Init.
     OSErr16 AddTransducerToContainer(std::uint16_t recordIndex);
     /// Drops the records the driver reports gone (item 61 reads 0), deleting their mappings in
     /// the driver and counting them as removed; after each drop, the first record writes its

@@ -25,7 +25,7 @@ public:
     /// Remembers the position and takes parentKey plus (8, position) as its path.
     OSErr16 Init(const CDataKey& parentKey, std::int32_t position);
     /// Items 80 (41, the kind, applied), 81 (189, the title), 82 (238, the keystroke), 83 (240,
-    /// the application) and 84 (239); 1536 otherwise.
+    /// the application) and 84 (239); kErrBadRequest otherwise.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// Applies items 80 to 84, then the entries of a sub-menu; always 0.
     OSErr16 Apply() override;

@@ -23,7 +23,7 @@ public:
     CPopupRoot();
     ~CPopupRoot() override;
 
-    /// Items 86 (231, the menu's text) and 87 (230, a 16-bit value); 1536 otherwise.
+    /// Items 86 (231, the menu's text) and 87 (230, a 16-bit value); kErrBadRequest otherwise.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// The entry at index of container 0, after making the entries the driver counts; index
     /// equal to the count appends an entry in the driver first; kUpdateOnly, an index beyond

@@ -9,7 +9,7 @@
 class CRoller : public CDataGrouping
 {
 public:
-    /// Items 110 to 116; 1536 for any other number.
+    /// Items 110 to 116; kErrBadRequest for any other number.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// Applies items 110 and 111 made so far; always 0.
     OSErr16 Apply() override;

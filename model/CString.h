@@ -41,21 +41,21 @@ public:
     std::uint16_t MetaLength() const { return mMetaLength; }
     const SMetaChar* MetaString() const { return mText; }
 
-    /// Writes one meta character at position (at most 63, else 1536); the string then ends
-    /// after it.
+    /// Writes one meta character at position (at most 63, else kErrBadRequest); the string then
+    /// ends after it.
     OSErr16 SetMetaString(std::uint8_t character, std::uint8_t keyCode, std::uint16_t modifiers,
                           std::uint16_t position);
     /// The same with key code 0.
     OSErr16 SetMetaString(std::uint8_t character, std::uint16_t modifiers, std::uint16_t position);
     /// Writes the flat text as plain meta characters from position on, stopping at 64; the
-    /// string ends after them. 1536 when not all of the text fits.
+    /// string ends after them. kErrBadRequest when not all of the text fits.
     OSErr16 SetMetaString(const char* text, std::uint16_t position);
     /// Copies the meta string meta (up to its first all-zero meta character) from position (at
-    /// most 63, else 1536) on, stopping at 64; the string ends after it.
+    /// most 63, else kErrBadRequest) on, stopping at 64; the string ends after it.
     OSErr16 SetMetaString(const SMetaChar* meta, std::uint16_t position);
 
-    /// Inserts meta at position (65535 or past the end appends). 1536 when the string already
-    /// holds more than 62 meta characters.
+    /// Inserts meta at position (65535 or past the end appends). kErrBadRequest when the string
+    /// already holds more than 62 meta characters.
     OSErr16 InsertMetaChar(const SMetaChar& meta, std::uint16_t position);
     /// Removes the meta character at position (65535 or past the end: the last one).
     OSErr16 RemoveMetaChar(std::uint16_t position);

@@ -14,7 +14,7 @@
 class CTabletControlsArea : public CDataGrouping
 {
 public:
-    /// Makes no items: hands out only what is already in its map, otherwise 1536.
+    /// Makes no items: hands out only what is already in its map, otherwise kErrBadRequest.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// The area of that subordinate index in container 0; none otherwise.
     CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container) override;

@@ -150,7 +150,7 @@ CDataKey PathOf(const CDataKey& tablet, EPath path)
 
 template <typename T> OSErr16 ReadAt(const CDataKey& key, T& out)
 {
-    return const_cast<CDataKey&>(key).Execute(kCmdGet, sizeof out, &out);
+    return key.Execute(kCmdGet, sizeof out, &out);
 }
 
 /// The tablet's path plus (4, record), (parameter).

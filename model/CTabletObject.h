@@ -27,8 +27,8 @@ public:
     ~CTabletObject() override;
 
     /// The tablet's settings, then its processed and raw readings: the first reader that serves
-    /// the number decides. Item 17 is served without an item (0, out none); 1536 for a number no
-    /// reader serves.
+    /// the number decides. Item 17 is served without an item (0, out none); kErrBadRequest for a
+    /// number no reader serves.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// Primary 0: the function sets; primary i ≥ 1: the tool at position i − 1, after bringing
     /// the tools up to date; extras 0 and 1: the battery and the joystick, made on first request.
@@ -37,8 +37,8 @@ public:
     /// sets); extras: 2; 0 otherwise.
     std::uint32_t GetNumberSubordinate(ESubordinateContainer container) override;
     /// Deletes every record of the tool at primary index ≥ 1 in the driver, then brings the
-    /// tools up to date: 1536 for another list, index 0 or a missing tool; the failure of the
-    /// deletion.
+    /// tools up to date: kErrBadRequest for another list, index 0 or a missing tool; the failure of
+    /// the deletion.
     OSErr16 DeleteSubordinate(std::uint32_t index, ESubordinateContainer container) override;
     /// Applies items 16 and 33, the function sets if made, every tool with its records and every
     /// extra made; always 0.
@@ -47,8 +47,8 @@ public:
     /// what is missing; always 0.
     OSErr16 Reset() override;
 
-    /// The readers GetDriverDataItem asks in turn; each answers 1542 for a number it does not
-    /// serve and otherwise builds the item into out (which the caller then owns).
+    /// The readers GetDriverDataItem asks in turn; each answers kErrNoSuchObject for a number it
+    /// does not serve and otherwise builds the item into out (which the caller then owns).
     OSErr16 GetCommonDriverDataItem(EDriverDataItem item, CDriverData*& out);
     OSErr16 GetProcessedDiagnosticDriverDataItem(EDriverDataItem item, CDriverData*& out);
     OSErr16 GetRawDiagnosticDriverDataItem(EDriverDataItem item, CDriverData*& out);

@@ -69,7 +69,7 @@ template <std::size_t N> bool Holds(const std::uint16_t (&codes)[N], std::uint16
 
 constexpr EParameterIdentifier kPartParameter = 11;
 
-/// Makes a T at parentKey plus (11, index) into out: 257, or the failure of its Init.
+/// Makes a T at parentKey plus (11, index) into out: kErrNoMemory, or the failure of its Init.
 template <typename T>
 OSErr16 MakePart(const CDataKey& parentKey, std::uint32_t index,
                  std::unique_ptr<CDataGrouping>& out)

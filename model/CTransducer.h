@@ -25,7 +25,7 @@ public:
     ~CTransducer() override;
 
     /// The record's items (see EDriverDataItem 11, 20, 47 to 66, 91); 47 to 50 are those of the
-    /// record's application, owned by it; 1536 for any other number.
+    /// record's application, owned by it; kErrBadRequest for any other number.
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// Primary: the part at index if made; mappings: the mapping at index, made when index is the
     /// next one; none otherwise.
@@ -40,7 +40,7 @@ public:
     OSErr16 Reset() override;
 
     /// Makes the record's mapping from its serial identifier, tool number and application
-    /// identifier, at this record's path: the failure of a read, 257, or that of its Init.
+    /// identifier, at this record's path: the failure of a read, kErrNoMemory, or that of its Init.
     OSErr16 CreateMappingObject(std::unique_ptr<CMapping>& out);
     /// Deletes every mapping in the driver, from the last, and destroys it; the result of the
     /// last deletion (0 if there was none).
@@ -48,9 +48,9 @@ public:
     /// Writes every value of every mapping to the driver; the last result (0 if none).
     OSErr16 SendMappingData();
 
-    /// Part making: each child at this record's path plus (11, index). 257 when it cannot be
-    /// made, the failure of its Init; a wheel or roller that the tool does not have (its function
-    /// item cannot be polled) is not made either: 1542 or the poll's failure.
+    /// Part making: each child at this record's path plus (11, index). kErrNoMemory when it cannot
+    /// be made, the failure of its Init; a wheel or roller that the tool does not have (its
+    /// function item cannot be polled) is not made either: kErrNoSuchObject or the poll's failure.
     OSErr16 CreateButtonGrouping(std::uint32_t index, std::unique_ptr<CDataGrouping>& out);
     OSErr16 CreatePressureButtonGrouping(std::uint32_t index, std::unique_ptr<CDataGrouping>& out);
     OSErr16 CreateWheelGrouping(std::unique_ptr<CDataGrouping>& out);

@@ -14,15 +14,15 @@ class UItemAccess
 {
 public:
     /// Gets item of grouping (making it if needed) and copies its current value into out, which
-    /// holds size bytes: the failure of getting it, 261 when its value has another size, else
-    /// GetValue's result.
+    /// holds size bytes: the failure of getting it, kErrDoesNotFit when its value has another size,
+    /// else GetValue's result.
     static OSErr16 Read(CDataGrouping& grouping, EDriverDataItem item, void* out, std::size_t size);
     /// The same after polling the item, so that the value is the driver's present one: the
     /// poll's failure is returned.
     static OSErr16 ReadFresh(CDataGrouping& grouping, EDriverDataItem item, void* out,
                              std::size_t size);
-    /// Gets item and changes its value to value (size bytes): the failure of getting it, 261 for
-    /// another size, else ChangeValue's result.
+    /// Gets item and changes its value to value (size bytes): the failure of getting it,
+    /// kErrDoesNotFit for another size, else ChangeValue's result.
     static OSErr16 Change(CDataGrouping& grouping, EDriverDataItem item, const void* value,
                           std::size_t size);
 

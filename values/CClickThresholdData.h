@@ -14,14 +14,14 @@ public:
     using CDerivedData::Init;
 
     /// threshold: the 2-byte threshold item; range: the 16-byte pressure range item, whose second
-    /// 32-bit number is the maximum pressure. 65535 when one is missing or of another size.
+    /// 32-bit number is the maximum pressure. kErrGeneric when one is missing or of another size.
     virtual OSErr16 Init(CDriverData* threshold, CDriverData* range);
 
-    /// Writes the level's share of the maximum pressure, rounded, to the threshold item. 1536 for
-    /// a level past the table or a range whose maximum is not positive.
+    /// Writes the level's share of the maximum pressure, rounded, to the threshold item.
+    /// kErrBadRequest for a level past the table or a range whose maximum is not positive.
     OSErr16 ChangeValue(const void* value) override;
-    /// The lowest level whose percentage reaches the threshold's; 1536 when the threshold lies
-    /// above the table (out is then untouched).
+    /// The lowest level whose percentage reaches the threshold's; kErrBadRequest when the threshold
+    /// lies above the table (out is then untouched).
     OSErr16 GetValue(void* out) override;
 
     /// The percentage of the maximum pressure for level; 0 for a level past the table.

@@ -30,8 +30,8 @@ public:
     OSErr16 CheckForUpdate(std::int8_t& changed, const void* viewer) override;
 
 private:
-    /// Runs operation on every member: 0 if any returned 0, else the last failure; 65535 for no
-    /// members.
+    /// Runs operation on every member: 0 if any returned 0, else the last failure; kErrGeneric for
+    /// no members.
     template <typename TOperation> OSErr16 ForEachMember(TOperation operation);
 
     std::vector<std::unique_ptr<CDriverData>> mMembers;

@@ -1,7 +1,7 @@
 // A tool's display name over its driver name and its tool type.
 #include "values/CCorrelatedTransNameData.h"
 
-#include "views/CStringManager.h"
+#include "link/CStringManager.h"
 
 #include <cstdint>
 

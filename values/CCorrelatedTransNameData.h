@@ -17,8 +17,8 @@ public:
     CCorrelatedTransNameData();
     using CDerivedData::Init;
 
-    /// name: the flat-string name item; toolType: the 16-bit tool type item. 258 when one is
-    /// missing or of another size.
+    /// name: the flat-string name item; toolType: the 16-bit tool type item. kErrMissingComponent
+    /// when one is missing or of another size.
     virtual OSErr16 Init(CDriverData* name, CDriverData* toolType);
 
     /// The driver's name and its read's result when it is not empty; otherwise the type's

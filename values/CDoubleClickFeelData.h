@@ -21,8 +21,8 @@ public:
     CDoubleClickFeelData();
     using CDerivedData::Init;
 
-    /// distance and time: 4-byte items; enable: a 1-byte item. 258 when one is missing or of
-    /// another size.
+    /// distance and time: 4-byte items; enable: a 1-byte item. kErrMissingComponent when one is
+    /// missing or of another size.
     virtual OSErr16 Init(CDriverData* distance, CDriverData* time, CDriverData* enable);
 
     /// Writes the level's entry (entry 0 for a level past the table): distance, time, enable.

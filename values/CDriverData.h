@@ -24,8 +24,9 @@ public:
     CDriverData(const CDriverData&) = delete;
     CDriverData& operator=(const CDriverData&) = delete;
 
-    /// Takes a copy of the path and the shared behaviour of that type (257 if there is none) and
-    /// makes the four value copies, zeroed (257 if they cannot be had). Reads nothing yet.
+    /// Takes a copy of the path and the shared behaviour of that type (kErrNoMemory if there is
+    /// none) and makes the four value copies, zeroed (kErrNoMemory if they cannot be had). Reads
+    /// nothing yet.
     virtual OSErr16 Init(const CDataKey& key, EBehaviourType behaviour);
     /// Copies the current value (ValueSize bytes) to out; returns the last read's result, so a
     /// failed poll shows while the last known value stays.

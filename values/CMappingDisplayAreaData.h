@@ -15,7 +15,8 @@ public:
     CMappingDisplayAreaData() : CMappingDerivedData(kTypeShort) {}
     using CMappingDerivedData::Init;
 
-    /// kind and monitor: the 16-bit items. 258 when either is missing or of another size.
+    /// kind and monitor: the 16-bit items. kErrMissingComponent when either is missing or of
+    /// another size.
     virtual OSErr16 Init(CDriverData* kind, CDriverData* monitor);
 
     OSErr16 GetValue(void* out) override;

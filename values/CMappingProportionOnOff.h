@@ -10,7 +10,8 @@ public:
     CMappingProportionOnOff() : CMappingDerivedData(kTypeShort) {}
     using CMappingDerivedData::Init;
 
-    /// code: the 16-bit proportions item. 258 when it is missing or of another size.
+    /// code: the 16-bit proportions item. kErrMissingComponent when it is missing or of another
+    /// size.
     virtual OSErr16 Init(CDriverData* code);
 
     /// 1 when the code is 1, else 0; always 0.

@@ -20,15 +20,16 @@ static_assert(sizeof(SMappingRect) == 16, "a rectangle value is 16 bytes");
 
 /// Presents a portion that the driver keeps as a first point and an extent (two 12-byte items)
 /// as one rectangle. A rectangle whose right lies left of its left (or bottom above its top), or
-/// whose width or height would not fit 32 bits, is refused with 1536 and nothing is written.
+/// whose width or height would not fit 32 bits, is refused with kErrBadRequest and nothing is
+/// written.
 class CMappingRectData : public CMappingDerivedData
 {
 public:
     CMappingRectData() : CMappingDerivedData(kTypeRectB) {}
     using CMappingDerivedData::Init;
 
-    /// point and extent: the 12-byte portion items. 258 when either is missing or of another
-    /// size.
+    /// point and extent: the 12-byte portion items. kErrMissingComponent when either is missing or
+    /// of another size.
     virtual OSErr16 Init(CDriverData* point, CDriverData* extent);
 
     /// top = point y, left = point x, bottom and right the far corner; always 0.

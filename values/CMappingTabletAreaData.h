@@ -11,7 +11,8 @@ public:
     CMappingTabletAreaData() : CMappingDerivedData(kTypeShort) {}
     using CMappingDerivedData::Init;
 
-    /// kind and layout: the 16-bit items. 258 when either is missing or of another size.
+    /// kind and layout: the 16-bit items. kErrMissingComponent when either is missing or of another
+    /// size.
     virtual OSErr16 Init(CDriverData* kind, CDriverData* layout);
 
     OSErr16 GetValue(void* out) override;

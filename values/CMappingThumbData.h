@@ -15,8 +15,8 @@ public:
     CMappingThumbData() : CMappingDerivedData(kType48BytesB) {}
     using CMappingDerivedData::Init;
 
-    /// The three 16-byte rectangle items and the 2-byte tablet-area choice. 258 when one is
-    /// missing or of another size.
+    /// The three 16-byte rectangle items and the 2-byte tablet-area choice. kErrMissingComponent
+    /// when one is missing or of another size.
     virtual OSErr16 Init(CDriverData* screen, CDriverData* tablet2, CDriverData* tablet0,
                          CDriverData* tablet1, CDriverData* tabletArea);
 

@@ -22,13 +22,13 @@ public:
     CPressureBezierData() : CDerivedData(kTypeShort) {}
     using CDerivedData::Init;
 
-    /// curve: the 12-byte curve item; range: the 16-byte pressure range item. 65535 when one is
-    /// missing or of another size.
+    /// curve: the 12-byte curve item; range: the 16-byte pressure range item. kErrGeneric when one
+    /// is missing or of another size.
     virtual OSErr16 Init(CDriverData* curve, CDriverData* range);
 
     /// Sets the curve's threshold and control values (points 1 to 3) to the level's shares of
-    /// the maximum pressure, keeping the others. 1536 for a level past the table or a range
-    /// whose maximum is not positive.
+    /// the maximum pressure, keeping the others. kErrBadRequest for a level past the table or a
+    /// range whose maximum is not positive.
     OSErr16 ChangeValue(const void* value) override;
     /// The level whose steepness is nearest the curve's, from the ratio of its control values.
     OSErr16 GetValue(void* out) override;

@@ -10,7 +10,7 @@ public:
     CPressureFeelData() : CDerivedData(kTypeShort) {}
     using CDerivedData::Init;
 
-    /// 65535 when either item is missing or not 2 bytes.
+    /// kErrGeneric when either item is missing or not 2 bytes.
     virtual OSErr16 Init(CDriverData* first, CDriverData* second);
 
     /// Changes both items to the value, the second first; the first failure is returned.

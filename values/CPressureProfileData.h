@@ -10,8 +10,8 @@ public:
     CPressureProfileData() : CDerivedData(kTypeNone) {}
     using CDerivedData::Init;
 
-    /// first: a 2-byte item; second: any item. The value is 2 + the second's size bytes. 65535
-    /// when either is missing or the first is not 2 bytes.
+    /// first: a 2-byte item; second: any item. The value is 2 + the second's size bytes.
+    /// kErrGeneric when either is missing or the first is not 2 bytes.
     virtual OSErr16 Init(CDriverData* first, CDriverData* second);
 
     /// The first 2 bytes go to the first item, the rest to the second; the first failure is

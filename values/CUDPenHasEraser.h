@@ -15,7 +15,8 @@ public:
     CUDPenHasEraser();
     using CDerivedData::Init;
 
-    /// code: the 16-bit eraser code item. 258 when it is missing or of another size.
+    /// code: the 16-bit eraser code item. kErrMissingComponent when it is missing or of another
+    /// size.
     virtual OSErr16 Init(CDriverData* code);
 
     /// 1 for code 0, else 0; a failed read is returned and out left alone.
@@ -23,6 +24,6 @@ public:
     /// Any non-zero switch writes code 0, zero writes code 2; the code item's result.
     OSErr16 ChangeValue(const void* value) override;
     /// changed follows the code's poll (whose failure is not reported); then the code is read:
-    /// its failure, 65535 for code 10, else 0.
+    /// its failure, kErrGeneric for code 10, else 0.
     OSErr16 CheckForUpdate(std::int8_t& changed, const void* viewer) override;
 };

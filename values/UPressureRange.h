@@ -21,8 +21,8 @@ public:
         return maximum;
     }
 
-    /// The slider level at value, a 16-bit number: 259 without a value, 1536 for a level at or
-    /// past levelCount.
+    /// The slider level at value, a 16-bit number: kErrMissingPointer without a value,
+    /// kErrBadRequest for a level at or past levelCount.
     static OSErr16 ReadLevel(const void* value, std::uint16_t levelCount, std::uint16_t& level)
     {
         if (value == nullptr)
@@ -31,7 +31,7 @@ public:
         return level < levelCount ? kNoErr : kErrBadRequest;
     }
 
-    /// The maximum pressure held in range, which shares are taken of: 1536 when it is not
+    /// The maximum pressure held in range, which shares are taken of: kErrBadRequest when it is not
     /// positive.
     static OSErr16 PositiveMaximum(const std::uint8_t (&range)[kSize], std::int32_t& maximum)
     {

@@ -15,8 +15,8 @@ public:
     virtual ~CEventTranslator();
 
     virtual OSErr16 Init();
-    /// Hands {eventID, viewID, data} to the top view; 1548 from the tree becomes 0. The base form
-    /// does nothing and returns 65535.
+    /// Hands {eventID, viewID, data} to the top view; kErrHandled from the tree becomes 0. The base
+    /// form does nothing and returns kErrGeneric.
     virtual OSErr16 EventHandler(std::uint32_t eventID, std::uint32_t viewID, void* data);
     /// Delivers update to the control whose tag is viewID, before returning.
     virtual OSErr16 EventBackToFramework(EViewID viewID, EUpdateEvent update) = 0;

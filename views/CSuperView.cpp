@@ -5,8 +5,9 @@
 
 CSuperView::~CSuperView()
 {
+    // In registration order, whatever order the vector would destroy its elements in.
     for (ViewRegisterRecord& record : mRegistrations)
-        delete record.view;
+        record.view.reset();
 }
 
 OSErr16 CSuperView::Init()
@@ -17,16 +18,22 @@ OSErr16 CSuperView::Init()
 OSErr16 CSuperView::RegisterKolvoView(CKolvoView* view, std::uint32_t linkIndex,
                                       GroupingGetter getter, std::uint32_t getterArg)
 {
-    mRegistrations.push_back({view, linkIndex, getter, getterArg});
+    // A record without a view would be passed events and links it cannot take.
+    if (view == nullptr)
+        return kErrMissingPointer;
+    mRegistrations.push_back({std::unique_ptr<CKolvoView>(view), linkIndex, getter, getterArg});
     return kNoErr;
 }
 
 OSErr16 CSuperView::UnRegisterKolvoView(CKolvoView* view)
 {
-    const auto found = std::find_if(mRegistrations.begin(), mRegistrations.end(),
-                                    [view](const ViewRegisterRecord& r) { return r.view == view; });
+    const auto found =
+        std::find_if(mRegistrations.begin(), mRegistrations.end(),
+                     [view](const ViewRegisterRecord& r) { return r.view.get() == view; });
     if (found == mRegistrations.end())
         return kErrNoSuchObject;
+    // The caller has the view back: the record lets go of it without destroying it.
+    static_cast<void>(found->view.release());
     mRegistrations.erase(found);
     return kNoErr;
 }
@@ -35,7 +42,7 @@ CKolvoView* CSuperView::GetRegisteredView(EViewID viewID) const
 {
     for (const ViewRegisterRecord& record : mRegistrations)
         if (record.view->ViewID() == viewID)
-            return record.view;
+            return record.view.get();
     return nullptr;
 }
 
@@ -46,7 +53,7 @@ std::uint32_t CSuperView::GetRegisteredViewCount() const
 
 CKolvoView* CSuperView::GetRegisteredViewAt(std::uint32_t index) const
 {
-    return index < mRegistrations.size() ? mRegistrations[index].view : nullptr;
+    return index < mRegistrations.size() ? mRegistrations[index].view.get() : nullptr;
 }
 
 bool CSuperView::IsViewRegistered(const CKolvoView* view) const
@@ -57,7 +64,7 @@ bool CSuperView::IsViewRegistered(const CKolvoView* view) const
 std::int32_t CSuperView::GetIndexOfView(const CKolvoView* view) const
 {
     for (std::size_t i = 0; i < mRegistrations.size(); ++i)
-        if (mRegistrations[i].view == view)
+        if (mRegistrations[i].view.get() == view)
             return static_cast<std::int32_t>(i);
     return -1;
 }
@@ -81,13 +88,15 @@ OSErr16 CSuperView::PreLinkCheck(CDataGrouping* grouping, std::uint32_t index)
 OSErr16 CSuperView::Link(CDataGrouping* grouping, std::uint32_t index)
 {
     mpLinkedGrouping = ResolveLinkIndex(grouping, index);
-    // Indexing, not iterators: a child's link may register further views with this superview.
+    // Indexing, not iterators, and nothing held of the record across the child's calls: a
+    // child's link may register further views with this superview.
     for (std::size_t i = 0; i < mRegistrations.size(); ++i)
     {
-        const ViewRegisterRecord record = mRegistrations[i];
-        CDataGrouping* childGrouping = GroupingFor(record);
-        if (record.view->PreLinkCheck(childGrouping, record.linkIndex) == kNoErr)
-            record.view->Link(childGrouping, record.linkIndex);
+        CKolvoView* child = mRegistrations[i].view.get();
+        const std::uint32_t linkIndex = mRegistrations[i].linkIndex;
+        CDataGrouping* childGrouping = GroupingFor(mRegistrations[i]);
+        if (child->PreLinkCheck(childGrouping, linkIndex) == kNoErr)
+            child->Link(childGrouping, linkIndex);
     }
     return kNoErr;
 }
@@ -113,9 +122,9 @@ OSErr16 CSuperView::LinkRegisterView(EViewID viewID)
         return kNoErr;
     for (std::size_t i = 0; i < mRegistrations.size(); ++i)
     {
-        const ViewRegisterRecord record = mRegistrations[i];
-        if (record.view->ViewID() == viewID)
-            record.view->Link(GroupingFor(record), record.linkIndex);
+        CKolvoView* child = mRegistrations[i].view.get();
+        if (child->ViewID() == viewID)
+            child->Link(GroupingFor(mRegistrations[i]), mRegistrations[i].linkIndex);
     }
     return kNoErr;
 }

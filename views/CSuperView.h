@@ -3,6 +3,7 @@
 
 #include "views/CKolvoView.h"
 
+#include <memory>
 #include <vector>
 
 /// Owns the views registered with it, links them to groupings chosen from its own, and passes
@@ -15,7 +16,7 @@ public:
 
     struct ViewRegisterRecord
     {
-        CKolvoView* view = nullptr; ///< owned by the superview
+        std::unique_ptr<CKolvoView> view;
         std::uint32_t linkIndex = kLinkSelf;
         GroupingGetter groupingGetter = nullptr;
         std::uint32_t getterArg = 0;
@@ -35,10 +36,12 @@ public:
     virtual OSErr16 Init();
     virtual CSuperView* GetParentView() const { return mpParentView; }
     virtual void SetParentView(CSuperView* parent) { mpParentView = parent; }
-    /// Appends a record; the superview owns view from now on.
+    /// Appends a record; the superview owns view from now on. kErrMissingPointer, and nothing
+    /// registered, without a view.
     virtual OSErr16 RegisterKolvoView(CKolvoView* view, std::uint32_t linkIndex = kLinkSelf,
                                       GroupingGetter getter = nullptr, std::uint32_t getterArg = 0);
-    /// Gives view back to the caller without destroying it; 1542 if it is not registered.
+    /// Gives view back to the caller without destroying it; kErrNoSuchObject if it is not
+    /// registered.
     virtual OSErr16 UnRegisterKolvoView(CKolvoView* view);
     virtual CKolvoView* GetRegisteredView(EViewID viewID) const;
     virtual std::uint32_t GetRegisteredViewCount() const;

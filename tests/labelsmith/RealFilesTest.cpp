@@ -2,17 +2,21 @@
 #include "tests/labelsmith/CScratchTree.h"
 #include "tests/labelsmith/ULabelsmithProcess.h"
 #include "tests/labelsmith/UUtf16.h"
+#include "tests/support/USharedTestData.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace
 {
+const std::filesystem::path kRealFiles = USharedTestData::Folder("real-infoplist-strings");
+
 std::string TestdataFile(const std::string& name)
 {
-    const std::string path = PENVIA_SOURCE_DIR "/../shared/testdata/real-infoplist-strings/" + name;
+    const std::filesystem::path path = kRealFiles / name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     std::ostringstream bytes;
@@ -43,6 +47,8 @@ const SRealCase kRealCases[] = {
 
 TEST(LabelsmithRealFiles, EachIsRewrittenOrSkippedAndNoneIsDamaged)
 {
+    if (!std::filesystem::is_directory(kRealFiles))
+        GTEST_SKIP() << USharedTestData::AbsentReason(kRealFiles);
     CScratchTree tree;
     tree.Write("source", "Penvia Tablet");
     for (const SRealCase& row : kRealCases)

@@ -6,7 +6,7 @@
 #include "tests/support/StEnvironmentVariable.h"
 #include "values/CCorrelatedTransNameData.h"
 #include "values/CUDPenHasEraser.h"
-#include "views/CStringManager.h"
+#include "link/CStringManager.h"
 
 #include <cstdlib>
 #include <cstring>

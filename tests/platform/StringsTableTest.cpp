@@ -1,6 +1,7 @@
 // Strings files: encodings, syntax, refusals, real shipped files, and a bundle's localized lookup.
 #include "platform/bundle/CBundle.h"
 #include "platform/bundle/CStringsTable.h"
+#include "tests/support/USharedTestData.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -27,8 +28,7 @@ std::string Utf16(std::string_view text, bool bigEndian, bool mark)
     return bytes;
 }
 
-const fs::path kRealFiles =
-    fs::path(PENVIA_SOURCE_DIR) / ".." / "shared" / "testdata" / "real-infoplist-strings";
+const fs::path kRealFiles = USharedTestData::Folder("real-infoplist-strings");
 
 TEST(StringsTable, ReadsEveryEncoding)
 {
@@ -169,6 +169,8 @@ TEST(StringsTable, EveryTruncationOfAFileIsReadOrRefused)
 
 TEST(StringsTable, ReadsTheRealShippedFiles)
 {
+    if (!fs::is_directory(kRealFiles))
+        GTEST_SKIP() << USharedTestData::AbsentReason(kRealFiles);
     struct Row
     {
         const char* file;
@@ -205,10 +207,11 @@ TEST(StringsTable, ReadsTheRealShippedFiles)
 
 TEST(StringsTable, ReadRefusesMissingFilesAndFoldersWithTheirName)
 {
+    const fs::path folder = fs::path(PENVIA_SOURCE_DIR) / "platform";
     SStringsError error;
-    EXPECT_FALSE(CStringsTable::Read(kRealFiles / "no-such.strings", &error));
+    EXPECT_FALSE(CStringsTable::Read(folder / "no-such.strings", &error));
     EXPECT_NE(error.Describe().find("no-such.strings"), std::string::npos);
-    EXPECT_FALSE(CStringsTable::Read(kRealFiles, &error));
+    EXPECT_FALSE(CStringsTable::Read(folder, &error));
 }
 
 TEST(BundleLanguages, FollowTheLocale)

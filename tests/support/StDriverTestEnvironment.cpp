@@ -5,7 +5,7 @@
 #include "link/CObjectFactory.h"
 #include "values/CBehaviour.h"
 #include "views/CEventTranslator.h"
-#include "views/CStringManager.h"
+#include "link/CStringManager.h"
 
 void StDriverTestEnvironment::DisposeSingletons()
 {

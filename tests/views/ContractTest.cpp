@@ -74,7 +74,11 @@ TEST_F(ContractTest, TranslatorIsMadeOnceAndAFailedInitKeepsNothing)
     EXPECT_EQ(made->EventHandler(kEventGetValue, 1200, nullptr), kErrGeneric)
         << "the base form answers nothing";
     delete made;
-    EXPECT_NE(CEventTranslator::Instance(), made) << "destroying the instance forgets it";
+    // The allocator may hand the freed address out again, so the new instance is known by the
+    // factory's count, not by its address.
+    ASSERT_NE(CEventTranslator::Instance(), nullptr);
+    EXPECT_EQ(mpFactory->translatorsMade, 3)
+        << "destroying the instance forgets it: a new one is made";
 }
 
 TEST_F(ContractTest, KeystrokeNames)

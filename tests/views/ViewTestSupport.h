@@ -9,7 +9,7 @@
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDriverData.h"
 #include "views/CEventTranslator.h"
-#include "views/CStringManager.h"
+#include "link/CStringManager.h"
 #include "views/CSuperView.h"
 
 #include <gtest/gtest.h>

@@ -70,7 +70,8 @@ TEST_F(ViewTreeTest, RegistrationAndLookup)
     for (CKolvoView* view :
          {static_cast<CKolvoView*>(a), static_cast<CKolvoView*>(b), static_cast<CKolvoView*>(c)})
         tree->RegisterKolvoView(view);
-    EXPECT_EQ(tree->GetRegisteredViewCount(), 3u);
+    EXPECT_EQ(tree->RegisterKolvoView(nullptr), kErrMissingPointer);
+    EXPECT_EQ(tree->GetRegisteredViewCount(), 3u) << "no record without a view";
     EXPECT_EQ(tree->GetRegisteredView(10), a) << "the first with that ID";
     EXPECT_EQ(tree->GetRegisteredViewAt(2), c);
     EXPECT_EQ(tree->GetRegisteredViewAt(3), nullptr);

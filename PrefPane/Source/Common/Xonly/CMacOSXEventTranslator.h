@@ -35,7 +35,7 @@ struct SDriverEvent
 class CMacOSXEventTranslator : public CEventTranslator
 {
 public:
-    /// A call is refused with 65535 while more than this many calls are running.
+    /// A call is refused with kErrGeneric while more than this many calls are running.
     static constexpr std::uint16_t kMaxDepth = 30;
 
     /// Views with conversions of their own.

@@ -7,6 +7,11 @@
 
 #include <new>
 
+std::unique_ptr<CObjectFactory> CObjectFactory::MakePlatformFactory()
+{
+    return std::unique_ptr<CObjectFactory>(new (std::nothrow) CMacOSXObjectFactory);
+}
+
 CDriverInterface* CMacOSXObjectFactory::CreateDriverInterface()
 {
     return new (std::nothrow) CMacOSXDriverInterface;

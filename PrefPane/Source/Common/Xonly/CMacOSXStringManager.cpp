@@ -89,18 +89,6 @@ OSErr16 CMacOSXStringManager::GetStringCopy(const char* table, unsigned short in
     return kNoErr;
 }
 
-std::uint32_t CMacOSXStringManager::MetacharKey(const char* metaChar)
-{
-    std::uint16_t modifiers;
-    std::memcpy(&modifiers, metaChar, sizeof modifiers);
-    const auto keyCode = static_cast<std::uint8_t>(metaChar[2]);
-    const auto character = static_cast<std::int8_t>(metaChar[3]);
-    std::uint32_t key = static_cast<std::uint32_t>(modifiers) << 16;
-    key |= character != 0 ? static_cast<std::uint32_t>(static_cast<std::int32_t>(character))
-                          : static_cast<std::uint32_t>(keyCode) << 8;
-    return key;
-}
-
 std::optional<unsigned short> CMacOSXStringManager::MetacharIndex(std::uint32_t key)
 {
     for (const auto& entry : kMetacharIndexes)

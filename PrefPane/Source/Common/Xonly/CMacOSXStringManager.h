@@ -1,8 +1,8 @@
 // The string manager of this platform: texts from the pane bundle's localized tables.
 #pragma once
 
+#include "link/CStringManager.h"
 #include "platform/bundle/CBundle.h"
-#include "views/CStringManager.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,9 +29,6 @@ public:
     /// The text of the key "table:index"; none when there is no table name to make it from.
     std::optional<std::string> GetCFString(const char* table, unsigned short index);
 
-    /// The key number of a 4-byte meta character: its modifiers in the high 16 bits, and the
-    /// character (sign-extended) or, when that is 0, the key code shifted left by 8.
-    static std::uint32_t MetacharKey(const char* metaChar);
     /// The text index for key number key in the keystroke tables; none when the base form's
     /// choice applies.
     static std::optional<unsigned short> MetacharIndex(std::uint32_t key);

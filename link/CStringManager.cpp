@@ -1,5 +1,5 @@
 // The string manager singleton and the base naming of keystrokes.
-#include "views/CStringManager.h"
+#include "link/CStringManager.h"
 
 #include "link/CObjectFactory.h"
 
@@ -19,10 +19,8 @@ OSErr16 CStringManager::Init()
     return kNoErr;
 }
 
-OSErr16 CStringManager::GetStringCopyForMetachar(const char* metaChar, const char* table, char* out)
+std::uint32_t CStringManager::MetacharKey(const char* metaChar)
 {
-    if (metaChar == nullptr)
-        return kErrMissingPointer;
     std::uint16_t modifiers;
     std::memcpy(&modifiers, metaChar, sizeof modifiers);
     const auto keyCode = static_cast<std::uint8_t>(metaChar[2]);
@@ -30,6 +28,14 @@ OSErr16 CStringManager::GetStringCopyForMetachar(const char* metaChar, const cha
     std::uint32_t key = static_cast<std::uint32_t>(modifiers) << 16;
     key |= character != 0 ? static_cast<std::uint32_t>(static_cast<std::int32_t>(character))
                           : static_cast<std::uint32_t>(keyCode) << 8;
+    return key;
+}
+
+OSErr16 CStringManager::GetStringCopyForMetachar(const char* metaChar, const char* table, char* out)
+{
+    if (metaChar == nullptr)
+        return kErrMissingPointer;
+    const std::uint32_t key = MetacharKey(metaChar);
     if (key == 0)
         return kNoErr;
     unsigned short index = 7;

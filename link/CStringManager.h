@@ -4,6 +4,7 @@
 #include "link/ResultCodes.h"
 
 #include <cstddef>
+#include <cstdint>
 
 /// Gives texts by table name (as a rule a view ID in decimal) and index. One process-wide
 /// instance, made through the object factory.
@@ -22,6 +23,10 @@ public:
     /// and the two brackets, and gives the general index 7 for every other key; an empty meta
     /// character writes nothing and returns 0.
     virtual OSErr16 GetStringCopyForMetachar(const char* metaChar, const char* table, char* out);
+
+    /// The key number of a 4-byte meta character: its modifiers in the high 16 bits, and the
+    /// character (sign-extended) or, when that is 0, the key code shifted left by 8.
+    static std::uint32_t MetacharKey(const char* metaChar);
 
     static CStringManager* Instance();
     static void DisposeInstance();
