@@ -61,6 +61,8 @@ const char* CTabletCtl::ResultText(OSErr16 result)
         return "not supported by this value";
     case kErrNotSaved:
         return "the driver could not write its preferences";
+    case kErrNoMemory:
+        return "no more objects of this kind can be made";
     case kErrGeneric:
         return "no reply from the driver";
     default:
