@@ -75,11 +75,24 @@ void BM_DriverGet(benchmark::State& state)
     RunGets(state, CDriverServer::kPrimaryPortName);
 }
 
-/// Fills the driver with applications, each with a record of the pen, so that a save has much
-/// to write (a large tree, as clients can make one).
+/// Fills the driver with applications, each with a record of the pen, and a long pop-up menu,
+/// so that a save has much to write (a large tree, within what clients may make).
 bool FillLargeTree(CDriverConnection& connection)
 {
-    constexpr std::uint32_t kApplications = 1500;
+    constexpr std::uint32_t kApplications = 240;
+    constexpr std::uint32_t kPopupEntries = 240;
+    for (std::uint32_t i = 0; i < kPopupEntries; ++i)
+    {
+        OBJECT_KEY keys[kKeySlots];
+        ResetObjectKey(keys, kKeySlots);
+        keys[0].parameter = 2;
+        keys[1].parameter = 7;
+        keys[1].mode = kAddrByKind;
+        keys[2].parameter = 159;
+        std::vector<std::uint8_t> index(2);
+        if (connection.Request(kCmdCreate, keys, index) != kNoErr)
+            return false;
+    }
     for (std::uint32_t i = 0; i < kApplications; ++i)
     {
         OBJECT_KEY keys[kKeySlots];
