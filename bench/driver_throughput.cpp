@@ -1,5 +1,6 @@
 // kCmdGet requests per second against tabletdriverd, from one and from two clients, beside a
-// bare echo server over the same kind of socket in the same run; and the driver's peak memory.
+// bare echo server over the same kind of socket in the same run; the same gets while another
+// client saves a large settings tree over and over; and the driver's peak memory.
 //
 //   build/release/bench/driver_throughput
 #include "driver/CDriverConnection.h"
@@ -9,6 +10,7 @@
 #include "platform/io/StFileDescriptor.h"
 #include "platform/messageport/CMessagePortServer.h"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <csignal>
@@ -20,6 +22,7 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -74,8 +77,96 @@ void BM_DriverGet(benchmark::State& state)
     RunGets(state, CDriverServer::kPrimaryPortName);
 }
 
+/// Fills the driver with applications, each with a record of the pen, and a long pop-up menu,
+/// so that a save has much to write (a large tree, within what clients may make).
+bool FillLargeTree(CDriverConnection& connection)
+{
+    constexpr std::uint32_t kApplications = 240;
+    constexpr std::uint32_t kPopupEntries = 240;
+    for (std::uint32_t i = 0; i < kPopupEntries; ++i)
+    {
+        OBJECT_KEY keys[kKeySlots];
+        ResetObjectKey(keys, kKeySlots);
+        keys[0].parameter = 2;
+        keys[1].parameter = 7;
+        keys[1].mode = kAddrByKind;
+        keys[2].parameter = 159;
+        std::vector<std::uint8_t> index(2);
+        if (connection.Request(kCmdCreate, keys, index) != kNoErr)
+            return false;
+    }
+    for (std::uint32_t i = 0; i < kApplications; ++i)
+    {
+        OBJECT_KEY keys[kKeySlots];
+        ResetObjectKey(keys, kKeySlots);
+        keys[0].parameter = 18;
+        keys[1].parameter = 142;
+        std::vector<std::uint8_t> index(2);
+        if (connection.Request(kCmdCreate, keys, index) != kNoErr)
+            return false;
+        keys[1].parameter = 9;
+        keys[1].selector = static_cast<std::uint32_t>(index[0] | index[1] << 8);
+        keys[2].parameter = 116;
+        const std::uint32_t id = 100000 + i;
+        std::vector<std::uint8_t> value(4);
+        std::memcpy(value.data(), &id, 4);
+        if (connection.Request(kCmdSet, keys, value) != kNoErr)
+            return false;
+        ResetObjectKey(keys, kKeySlots);
+        keys[0].parameter = 2;
+        keys[1].parameter = 173;
+        const std::uint16_t type = 2, number = 1;
+        const std::uint32_t serial = 80001234;
+        std::vector<std::uint8_t> record(12);
+        std::memcpy(record.data(), &type, 2);
+        std::memcpy(record.data() + 2, &number, 2);
+        std::memcpy(record.data() + 4, &serial, 4);
+        std::memcpy(record.data() + 8, &id, 4);
+        if (connection.Request(kCmdCreate, keys, record) != kNoErr)
+            return false;
+    }
+    return true;
+}
+
+/// Gets from one client while another changes a value and saves, again and again.
+void BM_DriverGetDuringSaves(benchmark::State& state)
+{
+    auto saver = CDriverConnection::Open(gDirectory + "/" + CDriverServer::kPrimaryPortName, 10);
+    static bool filled = false;
+    if (!saver || (!filled && !(filled = FillLargeTree(*saver))))
+    {
+        state.SkipWithError("cannot fill the driver");
+        return;
+    }
+    std::atomic<bool> done = false;
+    std::atomic<int> saves = 0;
+    std::thread saving(
+        [&]
+        {
+            OBJECT_KEY change[kKeySlots], save[kKeySlots];
+            ResetObjectKey(change, kKeySlots);
+            ResetObjectKey(save, kKeySlots);
+            change[0].parameter = 2;
+            change[1].parameter = 186;
+            save[0].parameter = 102;
+            for (std::uint8_t flip = 0; !done; flip ^= 1)
+            {
+                std::vector<std::uint8_t> value = {flip};
+                saver->Request(kCmdSet, change, value);
+                if (saver->Request(kCmdGet, save, value) == kNoErr)
+                    ++saves;
+            }
+        });
+    RunGets(state, CDriverServer::kPrimaryPortName);
+    done = true;
+    saving.join();
+    state.counters["saves"] = static_cast<double>(saves.load());
+}
+
 BENCHMARK(BM_EchoGet)->Threads(1)->Threads(2)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_DriverGet)->Threads(1)->Threads(2)->UseRealTime()->MinTime(1.0);
+// Last: it leaves the driver with the large tree.
+BENCHMARK(BM_DriverGetDuringSaves)->UseRealTime()->MinTime(3.0);
 
 /// The echo server: answers every request with result 0 and the request's own value.
 pid_t StartEcho()
@@ -201,7 +292,14 @@ int main(int argc, char** argv)
                 std::printf("kCmdGet, %s: driver %.0f/s, echo %.0f/s, ratio %.2f\n", threads,
                             driver, echo, driver / echo);
         }
-        std::printf("driver peak memory (VmHWM) with the default profile:%s\n",
+        const double plain = reporter.mRates["BM_DriverGet/min_time:1.000/real_time/threads:1"];
+        const double duringSaves =
+            reporter.mRates["BM_DriverGetDuringSaves/min_time:3.000/real_time"];
+        if (plain > 0 && duringSaves > 0)
+            std::printf("kCmdGet while another client saves a large tree: %.0f/s, ratio to "
+                        "gets alone %.2f\n",
+                        duringSaves, duringSaves / plain);
+        std::printf("driver peak memory (VmHWM) after the large tree:%s\n",
                     PeakMemory(gDriver).c_str());
     }
     Stop(gDriver, SIGTERM);

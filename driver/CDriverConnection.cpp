@@ -46,17 +46,20 @@ OSErr16 CDriverConnection::Request(std::uint32_t command, const OBJECT_KEY* keys
         std::memcpy(mPacket.data() + sizeof header, value.data(), value.size());
 
     std::span<const std::uint8_t> answer;
+    mLastDetail = 0;
     if (mpPort->SendRequest(0, mPacket, answer) != CRemoteMessagePort::EStatus::kOK ||
         answer.size() < kReplyHeaderSize)
         return kErrGeneric;
     TransitRecordReturn reply;
     std::memcpy(&reply, answer.data(), sizeof reply);
+    mLastDetail = reply.detail;
     const auto result = static_cast<OSErr16>(reply.status & 0xFFFF);
     if (result == kNoErr)
     {
         if (answer.size() != kReplyHeaderSize + value.size())
             return kErrGeneric;
-        std::memcpy(value.data(), answer.data() + kReplyHeaderSize, value.size());
+        if (!value.empty()) // an empty vector may have no storage at all
+            std::memcpy(value.data(), answer.data() + kReplyHeaderSize, value.size());
     }
     return result;
 }

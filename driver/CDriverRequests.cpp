@@ -36,8 +36,8 @@ OSErr16 CDriverRequests::Save(const SStoreRequest& request)
 {
     if (!request.IsGet())
         return request.ReadOnly(0);
-    if (!request.store.Save())
-        return kErrGeneric;
+    if (request.store.Save() != 0)
+        return kErrNotSaved;
     std::fill(request.value.begin(), request.value.end(), 0);
     return kNoErr;
 }

@@ -2,10 +2,17 @@
 #include "driver/CDriverServer.h"
 
 #include "driver/CPreferencesCodec.h"
+#include "link/TransitRecord.h"
 #include "platform/messageport/CMessagePortServer.h"
 #include "platform/messageport/UPortDirectory.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -20,7 +27,7 @@ CDriverServer::CDriverServer(SDeviceProfile profile, std::string prefsPath,
     : mStore(std::move(profile)), mPrefs(std::move(prefsPath)), mHandler(mStore),
       mLog(std::move(log))
 {
-    mStore.SetSaveHandler([this] { return Save(); });
+    mStore.SetSaveHandler([this] { return RequestSave(); });
 }
 
 CDriverServer::~CDriverServer() = default;
@@ -50,7 +57,7 @@ std::unique_ptr<CDriverServer> CDriverServer::Create(const SDriverOptions& optio
     server->mpPort = CMessagePortServer::CreateIn(
         directory, name,
         [self](const SPortRequest& request, std::vector<std::uint8_t>& reply)
-        { self->mHandler(request, reply); },
+        { self->HandleRequest(request, reply); },
         error);
     if (!server->mpPort)
         return nullptr;
@@ -76,24 +83,14 @@ void CDriverServer::LoadPreferences()
         mMaySave = false;
         mLog("preferences not loaded and will not be saved: " + error);
         return;
+    case CPreferencesFile::EReadResult::kTooLarge:
+        return SetAsideBrokenFile(error);
     case CPreferencesFile::EReadResult::kRead:
         break;
     }
     std::vector<std::string> warnings;
     if (!CPreferencesCodec::Decode(text, mStore, error, warnings))
-    {
-        std::string movedTo, moveError;
-        if (mPrefs.SetAside(movedTo, moveError))
-            mLog("preferences file " + mPrefs.Path() + " is broken (" + error + "); set aside as " +
-                 movedTo + "; starting from the profile's settings");
-        else
-        {
-            mMaySave = false;
-            mLog("preferences file " + mPrefs.Path() + " is broken (" + error +
-                 ") and could not be set aside (" + moveError + "); it will not be overwritten");
-        }
-        return;
-    }
+        return SetAsideBrokenFile(error);
     for (std::size_t i = 0; i < warnings.size() && i < 5; ++i)
         mLog("preferences: skipped " + warnings[i]);
     if (warnings.size() > 5)
@@ -102,27 +99,165 @@ void CDriverServer::LoadPreferences()
     mSavedOnce = true;
 }
 
-bool CDriverServer::Save()
+void CDriverServer::SetAsideBrokenFile(const std::string& problem)
+{
+    std::string movedTo, moveError;
+    if (mPrefs.SetAside(movedTo, moveError))
+        mLog("preferences file " + mPrefs.Path() + " is broken (" + problem + "); set aside as " +
+             movedTo + "; starting from the profile's settings");
+    else
+    {
+        mMaySave = false;
+        mLog("preferences file " + mPrefs.Path() + " is broken (" + problem +
+             ") and could not be set aside (" + moveError + "); it will not be overwritten");
+    }
+}
+
+int CDriverServer::Save()
 {
     if (!mMaySave)
-        return false;
+    {
+        mLog("preferences not saved: the file there could not be read and is kept as it is");
+        return -1;
+    }
     if (mSavedOnce && mSavedChanges == mStore.ChangeCount())
-        return true;
-    std::string error;
-    if (!mPrefs.Write(CPreferencesCodec::Encode(mStore), error))
+        return 0;
+    std::string text, error;
+    int errorNumber = -1;
+    if (!CPreferencesCodec::Encode(mStore, text, error))
     {
         mLog("preferences not saved: " + error);
-        return false;
+        return -1;
+    }
+    if (!mPrefs.Write(text, error, errorNumber))
+    {
+        mLog("preferences not saved: " + error);
+        return errorNumber;
     }
     mSavedChanges = mStore.ChangeCount();
     mSavedOnce = true;
+    return 0;
+}
+
+int CDriverServer::RequestSave()
+{
+    const bool unchanged = mSavedOnce && mSavedChanges == mStore.ChangeCount();
+    if (!mpPort || !mMaySave || (unchanged && mSaving.child < 0))
+        return Save();
+    mHoldThisReply = true;
+    return 0;
+}
+
+void CDriverServer::HandleRequest(const SPortRequest& request, std::vector<std::uint8_t>& reply)
+{
+    mHoldThisReply = false;
+    mHandler(request, reply);
+    if (!mHoldThisReply)
+        return;
+    mHoldThisReply = false;
+    SHeldSave held{mpPort->HoldReply(), reply};
+    if (mSaving.child >= 0 && mSaving.changes == mStore.ChangeCount())
+        mSaving.done.push_back(std::move(held)); // the save under way holds all this one asks for
+    else
+        mSaveWaiting.push_back(std::move(held));
+    if (mSaving.child < 0 && !StartBackgroundSave())
+        // No child to be had: write here and now rather than not at all.
+        AnswerSaves(std::exchange(mSaveWaiting, {}), Save());
+}
+
+bool CDriverServer::StartBackgroundSave()
+{
+    int result[2];
+    if (::pipe2(result, O_CLOEXEC) != 0)
+        return false;
+    const std::uint64_t changes = mStore.ChangeCount();
+    const pid_t child = ::fork();
+    if (child < 0)
+    {
+        ::close(result[0]);
+        ::close(result[1]);
+        return false;
+    }
+    if (child == 0)
+    {
+        // The child: the settings as they were at the fork, written and reported. _exit, so
+        // that nothing of the parent's (its socket file above all) is cleaned up from here.
+        // It keeps only the log and the pipe: the port's sockets stay the parent's alone.
+        ::close_range(3, static_cast<unsigned>(result[1]) - 1, 0);
+        ::close_range(static_cast<unsigned>(result[1]) + 1, ~0U, 0);
+        std::string text, error;
+        int errorNumber = -1;
+        if (!CPreferencesCodec::Encode(mStore, text, error))
+            mLog("preferences not saved: " + error);
+        else if (!mPrefs.Write(text, error, errorNumber))
+            mLog("preferences not saved: " + error);
+        else
+            errorNumber = 0;
+        [[maybe_unused]] const int ignored =
+            WriteFully(result[1], &errorNumber, sizeof errorNumber);
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    mSaving.child = child;
+    mSaving.result.Reset(result[0]);
+    mSaving.changes = changes;
+    mSaving.done = std::exchange(mSaveWaiting, {});
+    mpPort->Watch(mSaving.result.Get(), [this] { FinishBackgroundSave(); });
     return true;
+}
+
+void CDriverServer::FinishBackgroundSave()
+{
+    if (mSaving.child < 0)
+        return;
+    int errorNumber = -1;
+    if (ReadFully(mSaving.result.Get(), &errorNumber, sizeof errorNumber) !=
+        static_cast<ssize_t>(sizeof errorNumber))
+    {
+        errorNumber = -1;
+        mLog("preferences not saved: the saving process ended before it was done");
+    }
+    int status = 0;
+    while (::waitpid(mSaving.child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    mpPort->Unwatch(mSaving.result.Get());
+    if (errorNumber == 0)
+    {
+        mSavedChanges = mSaving.changes;
+        mSavedOnce = true;
+    }
+    std::vector<SHeldSave> done = std::move(mSaving.done);
+    mSaving = SBackgroundSave();
+    AnswerSaves(std::move(done), errorNumber);
+    if (!mSaveWaiting.empty() && !StartBackgroundSave())
+        AnswerSaves(std::exchange(mSaveWaiting, {}), Save());
+}
+
+void CDriverServer::AnswerSaves(std::vector<SHeldSave> held, int errorNumber)
+{
+    for (SHeldSave& save : held)
+    {
+        // A failed save answers with the header alone: the failure and why.
+        if (errorNumber != 0)
+        {
+            TransitRecordReturn header;
+            header.status = kErrNotSaved;
+            header.detail = errorNumber > 0 ? static_cast<std::uint32_t>(errorNumber) : 0;
+            save.reply.assign(kReplyHeaderSize, 0);
+            std::memcpy(save.reply.data(), &header, sizeof header);
+        }
+        mpPort->SendHeldReply(save.ticket, save.reply);
+    }
 }
 
 bool CDriverServer::Run()
 {
     const bool served = mpPort->Run();
-    const bool saved = Save();
+    // A save under way (and any waiting for it) is finished and answered before the last one.
+    while (mSaving.child >= 0)
+        FinishBackgroundSave();
+    const bool saved = Save() == 0;
     mLog(std::string("stopped") + (saved ? ", preferences saved" : ", preferences NOT saved"));
     return served;
 }

@@ -5,12 +5,15 @@
 #include "driver/CRequestHandler.h"
 #include "driver/CSettingsStore.h"
 #include "link/DriverProtocol.h"
+#include "platform/io/StFileDescriptor.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 class CMessagePortServer;
 
@@ -27,7 +30,9 @@ struct SDriverOptions
 };
 
 /// The driver: owns the settings store, loads and saves the preferences file, and serves the
-/// driver port with the request handler until it is stopped.
+/// driver port with the request handler until it is stopped. A save request is written by a
+/// child process that holds a copy-on-write image of the settings, so that a large tree never
+/// holds up the other clients; its reply goes out when the child is done.
 class CDriverServer
 {
 public:
@@ -44,8 +49,9 @@ public:
     bool Run();
     /// Makes Run return; safe from a signal handler.
     void Stop();
-    /// Writes the preferences file if anything changed since the last write.
-    bool Save();
+    /// Writes the preferences file if anything changed since the last write. 0 when it is
+    /// written (or nothing changed), else the errno of the failed step, -1 when there is none.
+    int Save();
 
     CSettingsStore& Store() { return mStore; }
 
@@ -53,6 +59,25 @@ private:
     CDriverServer(SDeviceProfile profile, std::string prefsPath,
                   std::function<void(const std::string&)> log);
     void LoadPreferences();
+    /// Moves a file that cannot be used aside, so that saving can start afresh.
+    void SetAsideBrokenFile(const std::string& problem);
+    /// The store's save handler: answers at once when there is nothing to write, else marks
+    /// the request for a held reply and a save in the background.
+    int RequestSave();
+    /// The port's handler: the request handler, then the held reply of a save request.
+    void HandleRequest(const SPortRequest& request, std::vector<std::uint8_t>& reply);
+    /// Starts a child that writes what the store holds now; false if it could not be started.
+    bool StartBackgroundSave();
+    /// Collects the child's result, answers the requests that waited for it, and starts the
+    /// next save if requests came in meanwhile. Blocks until the child is done.
+    void FinishBackgroundSave();
+    /// A save request whose reply is held: its ticket and the reply it gets if the save works.
+    struct SHeldSave
+    {
+        std::uint64_t ticket = 0;
+        std::vector<std::uint8_t> reply;
+    };
+    void AnswerSaves(std::vector<SHeldSave> held, int errorNumber);
 
     CSettingsStore mStore;
     CPreferencesFile mPrefs;
@@ -62,4 +87,16 @@ private:
     std::uint64_t mSavedChanges = 0;
     bool mSavedOnce = false;
     bool mMaySave = true;
+
+    /// The save being written by a child, and the save requests waiting for the next one.
+    struct SBackgroundSave
+    {
+        pid_t child = -1;
+        StFileDescriptor result;     ///< the child writes its errno here and exits
+        std::uint64_t changes = 0;   ///< the change count the child's image holds
+        std::vector<SHeldSave> done; ///< the requests this save answers
+    };
+    SBackgroundSave mSaving;
+    std::vector<SHeldSave> mSaveWaiting; ///< requests for the next save
+    bool mHoldThisReply = false;
 };

@@ -5,8 +5,11 @@
 #include "driver/UValueBytes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <utf8cpp/utf8.h>
 
 using nlohmann::json;
 
@@ -15,6 +18,8 @@ namespace
 using UV = UValueBytes;
 constexpr const char* kFormatName = "tabletdriver-preferences";
 constexpr int kFormatVersion = 1;
+/// A string value that is not UTF-8 text, held as {"bytes": "<hex>"}.
+constexpr const char* kBytesKey = "bytes";
 
 std::string Hex(const std::string& bytes)
 {
@@ -54,7 +59,11 @@ json EncodeValue(const SParamSpec& paramSpec, const std::string& bytes)
     case EValueFormat::kSigned:
         return UV::ToInteger(bytes, true);
     case EValueFormat::kFlatString:
-        return bytes;
+        // Strings arrive as bytes; those that are not UTF-8 cannot be JSON text and are kept as
+        // hex, so that a save stores every byte the driver took.
+        if (utf8::is_valid(bytes.begin(), bytes.end()))
+            return bytes;
+        return json{{kBytesKey, Hex(bytes)}};
     case EValueFormat::kInt32List:
     {
         json list = json::array();
@@ -74,25 +83,37 @@ bool DecodeValue(const SParamSpec& paramSpec, const json& value, std::string& by
     case EValueFormat::kUnsigned:
     case EValueFormat::kSigned:
     {
-        if (!value.is_number_integer())
+        // An unsigned number beyond the signed range would turn negative in the conversion.
+        if (!value.is_number_integer() ||
+            (value.is_number_unsigned() &&
+             value.get<std::uint64_t>() >
+                 static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
             return false;
         const std::int64_t number = value.get<std::int64_t>();
         bytes = UV::Integer(number, paramSpec.size);
         return UV::ToInteger(bytes, paramSpec.format == EValueFormat::kSigned) == number;
     }
     case EValueFormat::kFlatString:
-        if (!value.is_string() || value.get<std::string>().size() > 255 ||
-            value.get<std::string>().find('\0') != std::string::npos)
+        if (value.is_string())
+            bytes = value.get<std::string>();
+        else if (auto hex = value.is_object() ? value.find(kBytesKey) : value.end();
+                 value.is_object() && value.size() == 1 && hex != value.end() && hex->is_string())
+        {
+            if (!FromHex(hex->get<std::string>(), bytes))
+                return false;
+        }
+        else
             return false;
-        bytes = value.get<std::string>();
-        return true;
+        return bytes.size() <= 255 && bytes.find('\0') == std::string::npos;
     case EValueFormat::kInt32List:
         if (!value.is_array() || value.size() * 4 != paramSpec.size)
             return false;
         bytes.clear();
         for (const json& item : value)
         {
-            if (!item.is_number_integer())
+            if (!item.is_number_integer() ||
+                item.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+                item.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
                 return false;
             bytes += UV::Integer(item.get<std::int32_t>(), 4);
         }
@@ -240,11 +261,50 @@ private:
 std::uint32_t U32(const json& object, const char* key)
 {
     auto it = object.find(key);
-    return it != object.end() && it->is_number_unsigned() ? it->get<std::uint32_t>() : 0;
+    return it != object.end() && it->is_number_unsigned() &&
+                   it->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()
+               ? it->get<std::uint32_t>()
+               : 0;
 }
+
+json EncodeDocument(CSettingsStore& store);
+bool DecodeDocument(const std::string& text, CSettingsStore& store, std::string& error,
+                    std::vector<std::string>& warnings);
 } // namespace
 
-std::string CPreferencesCodec::Encode(CSettingsStore& store)
+bool CPreferencesCodec::Encode(CSettingsStore& store, std::string& text, std::string& error)
+{
+    try
+    {
+        text = EncodeDocument(store).dump(1) + "\n";
+        return true;
+    }
+    catch (const json::exception& failure)
+    {
+        // Nothing the store holds should get here; a save must fail, never end the driver.
+        error = std::string("cannot encode the settings: ") + failure.what();
+        return false;
+    }
+}
+
+bool CPreferencesCodec::Decode(const std::string& text, CSettingsStore& store, std::string& error,
+                               std::vector<std::string>& warnings)
+{
+    try
+    {
+        return DecodeDocument(text, store, error, warnings);
+    }
+    catch (const json::exception& failure)
+    {
+        // Every field is checked for its type before it is read; this is the last line.
+        error = std::string("a part of unexpected shape: ") + failure.what();
+        return false;
+    }
+}
+
+namespace
+{
+json EncodeDocument(CSettingsStore& store)
 {
     SSettingsNode& root = store.Root();
     json document;
@@ -319,11 +379,11 @@ std::string CPreferencesCodec::Encode(CSettingsStore& store)
         tablets.push_back(std::move(item));
     }
     document["tablets"] = std::move(tablets);
-    return document.dump(1) + "\n";
+    return document;
 }
 
-bool CPreferencesCodec::Decode(const std::string& text, CSettingsStore& store, std::string& error,
-                               std::vector<std::string>& warnings)
+bool DecodeDocument(const std::string& text, CSettingsStore& store, std::string& error,
+                    std::vector<std::string>& warnings)
 {
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object())
@@ -331,16 +391,18 @@ bool CPreferencesCodec::Decode(const std::string& text, CSettingsStore& store, s
         error = "not valid JSON";
         return false;
     }
-    if (document.value("format", std::string()) != kFormatName || !document.contains("version") ||
-        !document["version"].is_number_integer())
+    const auto format = document.find("format");
+    const auto version = document.find("version");
+    if (format == document.end() || !format->is_string() || *format != kFormatName ||
+        version == document.end() || !version->is_number_integer())
     {
         error = "not a preferences document";
         return false;
     }
-    if (document["version"].get<int>() > kFormatVersion)
+    if (version->is_number_unsigned() ? version->get<std::uint64_t>() > kFormatVersion
+                                      : version->get<std::int64_t>() > kFormatVersion)
     {
-        error = "written by a newer driver (format version " +
-                std::to_string(document["version"].get<int>()) + ")";
+        error = "written by a newer driver (format version " + version->dump() + ")";
         return false;
     }
 
@@ -513,3 +575,4 @@ bool CPreferencesCodec::Decode(const std::string& text, CSettingsStore& store, s
     }
     return true;
 }
+} // namespace

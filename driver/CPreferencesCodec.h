@@ -12,7 +12,9 @@
 class CPreferencesCodec
 {
 public:
-    static std::string Encode(CSettingsStore& store);
+    /// The document of the store's settings; false with a reason when it cannot be made (the
+    /// save then fails; the driver goes on).
+    static bool Encode(CSettingsStore& store, std::string& text, std::string& error);
     /// Applies a document. False (with a reason) when it is not a preferences document at
     /// all; values that do not fit the profile are skipped and named in warnings.
     static bool Decode(const std::string& text, CSettingsStore& store, std::string& error,

@@ -1,7 +1,12 @@
 // The preferences file on disk: read, written atomically, set aside when broken.
 #include "driver/CPreferencesFile.h"
 
+#include "platform/io/StFileDescriptor.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -19,7 +24,7 @@ std::string Folder(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool MakeFolders(const std::string& folder, std::string& error)
+bool MakeFolders(const std::string& folder, std::string& error, int& errorNumber)
 {
     if (folder.empty() || folder == "/" || folder == ".")
         return true;
@@ -31,33 +36,46 @@ bool MakeFolders(const std::string& folder, std::string& error)
         if (S_ISDIR(info.st_mode))
             return true;
         error = folder + " is not a folder";
+        errorNumber = ENOTDIR;
         return false;
     }
-    if (!MakeFolders(Folder(folder), error))
+    if (!MakeFolders(Folder(folder), error, errorNumber))
         return false;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
     {
+        errorNumber = errno;
         error = "cannot create " + folder + ": " + std::strerror(errno);
         return false;
     }
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text)
+/// The file a path stands for: the path itself, or the end of the chain of symbolic links at
+/// it (which need not exist yet). Replacing that file keeps the links in place.
+bool FollowLinks(const std::string& path, std::string& target, std::string& error, int& errorNumber)
 {
-    std::size_t done = 0;
-    while (done < text.size())
+    target = path;
+    for (int hop = 0; hop < 40; ++hop)
     {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0)
+        struct stat info
         {
-            if (errno == EINTR)
-                continue;
+        };
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(target.c_str(), link, sizeof link);
+        if (length < 0 || static_cast<std::size_t>(length) >= sizeof link)
+        {
+            errorNumber = length < 0 ? errno : ENAMETOOLONG;
+            error = "cannot follow the link " + target + ": " + std::strerror(errorNumber);
             return false;
         }
-        done += static_cast<std::size_t>(written);
+        const std::string next(link, static_cast<std::size_t>(length));
+        target = next[0] == '/' ? next : Folder(target) + "/" + next;
     }
-    return true;
+    errorNumber = ELOOP;
+    error = "cannot follow the link " + path + ": " + std::strerror(ELOOP);
+    return false;
 }
 } // namespace
 
@@ -75,38 +93,55 @@ std::string CPreferencesFile::DefaultPath()
 
 CPreferencesFile::EReadResult CPreferencesFile::Read(std::string& text, std::string& error) const
 {
-    const int fd = ::open(mPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    StFileDescriptor file(::open(mPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file)
     {
         if (errno == ENOENT)
             return EReadResult::kMissing;
         error = "cannot open " + mPath + ": " + std::strerror(errno);
         return EReadResult::kFailed;
     }
-    text.clear();
-    char buffer[65536];
+    struct stat info
+    {
+    };
+    if (::fstat(file.Get(), &info) != 0)
+    {
+        error = "cannot read " + mPath + ": " + std::strerror(errno);
+        return EReadResult::kFailed;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        error = mPath + " is not a regular file";
+        return EReadResult::kFailed;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > kMaximumSize)
+    {
+        error = mPath + " is implausibly large (" + std::to_string(info.st_size) + " bytes)";
+        return EReadResult::kTooLarge;
+    }
+    // One byte more than the limit tells a file that grew since fstat from one that fits.
+    text.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t size = 0;
     for (;;)
     {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = ReadFully(file.Get(), text.data() + size, text.size() - size);
         if (got < 0)
         {
             error = "cannot read " + mPath + ": " + std::strerror(errno);
-            ::close(fd);
             return EReadResult::kFailed;
         }
-        if (got == 0)
+        size += static_cast<std::size_t>(got);
+        if (size < text.size())
             break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > 64 * 1024 * 1024)
+        if (text.size() > kMaximumSize)
         {
             error = mPath + " is implausibly large";
-            ::close(fd);
-            return EReadResult::kFailed;
+            return EReadResult::kTooLarge;
         }
+        text.resize(std::min(text.size() * 2, kMaximumSize + 1));
     }
-    ::close(fd);
+    text.resize(size);
     return EReadResult::kRead;
 }
 
@@ -134,38 +169,42 @@ bool CPreferencesFile::SetAside(std::string& movedTo, std::string& error) const
     return false;
 }
 
-bool CPreferencesFile::Write(const std::string& text, std::string& error) const
+bool CPreferencesFile::Write(const std::string& text, std::string& error, int& errorNumber) const
 {
-    const std::string folder = Folder(mPath);
-    if (!MakeFolders(folder, error))
+    std::string target;
+    if (!FollowLinks(mPath, target, error, errorNumber))
         return false;
-    const std::string temporary = mPath + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const std::string folder = Folder(target);
+    if (!MakeFolders(folder, error, errorNumber))
+        return false;
+    const std::string temporary = target + ".tmp-" + std::to_string(::getpid());
+    StFileDescriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file)
     {
+        errorNumber = errno;
         error = "cannot write " + temporary + ": " + std::strerror(errno);
         return false;
     }
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0)
+    // A full disk or a file-size limit may show at any of these steps, the last at close.
+    if (WriteFully(file.Get(), text.data(), text.size()) != 0 || ::fsync(file.Get()) != 0 ||
+        file.Close() != 0)
     {
+        errorNumber = errno;
         error = "cannot write " + temporary + ": " + std::strerror(errno);
-        ::close(fd);
+        file.Reset();
         ::unlink(temporary.c_str());
         return false;
     }
-    ::close(fd);
-    if (::rename(temporary.c_str(), mPath.c_str()) != 0)
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
     {
-        error = "cannot replace " + mPath + ": " + std::strerror(errno);
+        errorNumber = errno;
+        error = "cannot replace " + target + ": " + std::strerror(errno);
         ::unlink(temporary.c_str());
         return false;
     }
     // The rename itself must reach the disk for the new file to survive a power loss.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (StFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir)
+        ::fsync(dir.Get());
     return true;
 }

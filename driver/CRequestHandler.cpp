@@ -8,11 +8,11 @@
 
 namespace
 {
-void WriteReplyHeader(std::vector<std::uint8_t>& reply, OSErr16 result)
+void WriteReplyHeader(std::vector<std::uint8_t>& reply, OSErr16 result, std::uint32_t detail = 0)
 {
     TransitRecordReturn header;
     header.status = result;
-    header.detail = 0;
+    header.detail = detail;
     std::memcpy(reply.data(), &header, sizeof header);
 }
 } // namespace
@@ -37,7 +37,11 @@ void CRequestHandler::Handle(std::span<const std::uint8_t> request,
                        std::span<std::uint8_t>(reply.data() + kReplyHeaderSize, value.size()));
     if (result != kNoErr)
         reply.resize(kReplyHeaderSize);
-    WriteReplyHeader(reply, result);
+    // A failed save tells why in the detail word, so that a client can say so.
+    const int saveError = mStore.SaveErrorNumber();
+    WriteReplyHeader(reply, result,
+                     result == kErrNotSaved && saveError > 0 ? static_cast<std::uint32_t>(saveError)
+                                                             : 0);
 }
 
 void CRequestHandler::operator()(const SPortRequest& request, std::vector<std::uint8_t>& reply)

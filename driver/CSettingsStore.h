@@ -64,10 +64,18 @@ public:
     /// size); it is left alone unless the result is 0.
     OSErr16 Execute(std::uint32_t command, const OBJECT_KEY* keys, std::span<std::uint8_t> value);
 
-    /// What the save request (a read of parameter 102) calls; its result is the request's.
-    void SetSaveHandler(std::function<bool()> handler) { mSaveHandler = std::move(handler); }
-    /// Runs the save handler; true when there is none.
-    bool Save() const { return !mSaveHandler || mSaveHandler(); }
+    /// What the save request (a read of parameter 102) calls: 0 when the preferences were
+    /// written, else the errno of the failed step (-1 when there is none), and the request
+    /// fails with kErrNotSaved.
+    void SetSaveHandler(std::function<int()> handler) { mSaveHandler = std::move(handler); }
+    /// Runs the save handler (0 when there is none) and keeps its result for SaveErrorNumber.
+    int Save()
+    {
+        mSaveErrorNumber = mSaveHandler ? mSaveHandler() : 0;
+        return mSaveErrorNumber;
+    }
+    /// The result of the last save request: 0, an errno, or -1 when there is none to tell.
+    int SaveErrorNumber() const { return mSaveErrorNumber; }
     /// Seconds on a monotonic clock; tests replace it.
     void SetClock(std::function<double()> clock) { mClock = std::move(clock); }
 
@@ -104,7 +112,8 @@ private:
     SDeviceProfile mProfile;
     std::unique_ptr<SSettingsNode> mpRoot;
     std::vector<STabletRuntime> mRuntime;
-    std::function<bool()> mSaveHandler;
+    std::function<int()> mSaveHandler;
+    int mSaveErrorNumber = 0;
     std::function<double()> mClock;
     bool mPaneRunning = false;
     std::uint64_t mChanges = 0;

@@ -59,6 +59,8 @@ const char* CTabletCtl::ResultText(OSErr16 result)
         return "malformed request (wrong value size or key path)";
     case kErrNotSupported:
         return "not supported by this value";
+    case kErrNotSaved:
+        return "the driver could not write its preferences";
     case kErrNoMemory:
         return "no more objects of this kind can be made";
     case kErrGeneric:
@@ -160,6 +162,15 @@ int CTabletCtl::Run(const std::vector<std::string>& args)
         Fill({K(102)}, keys);
         std::vector<std::uint8_t> value(1);
         const OSErr16 result = Request(kCmdGet, keys, value);
+        if (result == kErrNotSaved)
+        {
+            // The driver answered: it is there, but its file was not written; say why.
+            const std::uint32_t cause = mpConnection->LastDetail();
+            mErr << "tabletctl: save failed: result " << result << ": " << ResultText(result)
+                 << (cause != 0 ? std::string(": ") + std::strerror(static_cast<int>(cause)) : "")
+                 << " (the driver's log names the file)\n";
+            return 1;
+        }
         return result == kNoErr ? 0 : Fail("save", result);
     }
     if (command == "tool")

@@ -1,6 +1,8 @@
 // The text form of key paths that tabletctl reads and writes.
 #include "driver/UKeyPathText.h"
 
+#include "driver/UValueText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +24,8 @@ bool Number(const std::string& text, std::uint64_t limit, std::uint64_t& out)
         return false;
     char* end = nullptr;
     errno = 0;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+    const unsigned long long value =
+        std::strtoull(text.c_str(), &end, UValueText::NumberBase(text));
     if (*end != '\0' || errno != 0 || value > limit)
         return false;
     out = value;

@@ -19,29 +19,37 @@ std::string AsString(const std::vector<std::uint8_t>& bytes)
 
 bool ParseNumber(const std::string& text, bool isSigned, std::size_t size, std::int64_t& out)
 {
-    if (text.empty())
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
         return false;
     char* end = nullptr;
     errno = 0;
     if (text[0] == '-')
     {
-        out = std::strtoll(text.c_str(), &end, 0);
-        if (!isSigned && size >= 8)
+        // A negative number for an unsigned value would wrap round to its largest values.
+        if (!isSigned)
             return false;
+        out = std::strtoll(text.c_str(), &end, UValueText::NumberBase(text.substr(1)));
     }
     else
-        out = static_cast<std::int64_t>(std::strtoull(text.c_str(), &end, 0));
+        out = static_cast<std::int64_t>(
+            std::strtoull(text.c_str(), &end, UValueText::NumberBase(text)));
     if (*end != '\0' || errno != 0)
         return false;
     if (size >= 8)
         return true;
     const std::int64_t bits = static_cast<std::int64_t>(8 * size);
-    const std::int64_t low = isSigned || out < 0 ? -(std::int64_t{1} << (bits - 1)) : 0;
+    const std::int64_t low = isSigned ? -(std::int64_t{1} << (bits - 1)) : 0;
     const std::int64_t high =
         isSigned ? (std::int64_t{1} << (bits - 1)) - 1 : (std::int64_t{1} << bits) - 1;
     return out >= low && out <= high;
 }
 } // namespace
+
+int UValueText::NumberBase(const std::string& digits)
+{
+    return digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') ? 16
+                                                                                           : 10;
+}
 
 std::string UValueText::Hex(const std::vector<std::uint8_t>& bytes)
 {

@@ -18,6 +18,9 @@ public:
     static bool Parse(EValueFormat format, std::size_t size, const std::string& text,
                       std::vector<std::uint8_t>& bytes, std::string& error);
     static std::string Hex(const std::vector<std::uint8_t>& bytes);
+    /// The base of a number's digits for strtol and its kin: 16 after "0x", else 10, so that a
+    /// leading zero is never read as octal.
+    static int NumberBase(const std::string& digits);
     static bool ParseHex(const std::string& text, std::size_t size,
                          std::vector<std::uint8_t>& bytes, std::string& error);
 };

@@ -8,10 +8,12 @@
 
 namespace
 {
-CDriverServer* gServer = nullptr;
+CDriverServer* volatile gServer = nullptr;
+volatile std::sig_atomic_t gStopRequested = 0;
 
 void OnSignal(int)
 {
+    gStopRequested = 1;
     if (gServer != nullptr)
         gServer->Stop();
 }
@@ -97,14 +99,11 @@ int main(int argc, char** argv)
     }
 
     std::signal(SIGPIPE, SIG_IGN);
-    std::string error;
-    std::unique_ptr<CDriverServer> server = CDriverServer::Create(options, Log, error);
-    if (!server)
-    {
-        Log("cannot start: " + error);
-        return 1;
-    }
-    gServer = server.get();
+    // Past a file-size limit a write fails with EFBIG, and the save with it, instead of the
+    // signal ending the driver with every setting since the last save.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The handlers go in before the start line is logged: whoever waits for that line may
+    // stop the driver at once, and the driver must then still end cleanly and save.
     struct sigaction action
     {
     };
@@ -113,6 +112,16 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    std::string error;
+    std::unique_ptr<CDriverServer> server = CDriverServer::Create(options, Log, error);
+    if (!server)
+    {
+        Log("cannot start: " + error);
+        return 1;
+    }
+    gServer = server.get();
+    if (gStopRequested != 0)
+        server->Stop();
     const bool served = server->Run();
     gServer = nullptr;
     return served ? 0 : 1;

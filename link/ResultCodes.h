@@ -17,6 +17,8 @@ constexpr OSErr16 kErrNotFound = 512;         ///< no such string, grouping, def
 constexpr OSErr16 kErrMalformed = 513;        ///< a malformed key, packet or string
 constexpr OSErr16 kErrCheckFailed = 519;      ///< a check-only event found a typed number bad
 constexpr OSErr16 kErrNoDriverPort = 1032;    ///< neither driver port name could be opened
+constexpr OSErr16 kErrNotSaved =
+    1040; ///< the driver could not write its preferences (the reply's detail word: the errno)
 constexpr OSErr16 kErrBadRequest =
     1536; ///< an item, event kind or position the receiver does not serve
 constexpr OSErr16 kErrNoTarget = 1537;     ///< no view to pass the event to

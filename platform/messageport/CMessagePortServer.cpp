@@ -215,8 +215,16 @@ bool CMessagePortServer::RunOnce(int timeoutMs)
     watched.clear();
     watched.push_back({mWakeRead.Get(), POLLIN, 0});
     watched.push_back({accepting ? mListener.Get() : -1, POLLIN, 0});
-    for (const SConnection& connection : mConnections)
-        watched.push_back({connection.socket.Get(), POLLIN, 0});
+    mPolledConnections.clear();
+    for (std::size_t c = 0; c < mConnections.size(); ++c)
+        if (!mConnections[c].held)
+        {
+            watched.push_back({mConnections[c].socket.Get(), POLLIN, 0});
+            mPolledConnections.push_back(c);
+        }
+    const std::size_t connectionsEnd = watched.size();
+    for (const auto& watch : mWatches)
+        watched.push_back({watch.first, POLLIN, 0});
 
     const int ready = ::poll(watched.data(), watched.size(), PollTimeout(timeoutMs, now));
     if (ready < 0)
@@ -229,17 +237,29 @@ bool CMessagePortServer::RunOnce(int timeoutMs)
         }
     }
     bool closedAny = false;
-    for (std::size_t i = 2; i < watched.size(); ++i)
-        if (watched[i].revents != 0 && !ServeConnection(mConnections[i - 2], watched[i].revents))
+    for (std::size_t i = 2; i < connectionsEnd; ++i)
+    {
+        SConnection& connection = mConnections[mPolledConnections[i - 2]];
+        if (watched[i].revents != 0 && !ServeConnection(connection, watched[i].revents))
         {
-            mConnections[i - 2].socket.Reset();
+            CloseConnection(connection);
             closedAny = true;
         }
+    }
     if (closedAny)
-        std::erase_if(mConnections,
-                      [](const SConnection& connection) { return !connection.socket.IsOpen(); });
+        EraseClosedConnections();
     if (watched[1].revents != 0)
         Accept();
+    // A watch's callback may send held replies or change the watches: call copies.
+    for (std::size_t i = connectionsEnd; i < watched.size(); ++i)
+        if (watched[i].revents != 0)
+            for (const auto& watch : mWatches)
+                if (watch.first == watched[i].fd)
+                {
+                    const std::function<void()> onReadable = watch.second;
+                    onReadable();
+                    break;
+                }
     return true;
 }
 
@@ -333,15 +353,20 @@ std::size_t CMessagePortServer::Capacity(bool& byDescriptors) const
 
 bool CMessagePortServer::MakeRoom(bool& episode, const char* why)
 {
-    if (mConnections.empty())
-        return false;
-    if (!episode)
+    if (!episode && std::any_of(mConnections.begin(), mConnections.end(),
+                                [](const SConnection& connection) { return !connection.held; }))
         Log(std::string(why) + ": closing the idlest connections to serve new ones");
+    // A connection that waits for a held reply is busy, not idle: closing it would lose the
+    // answer its client waits for.
+    auto idlest = mConnections.end();
+    for (auto at = mConnections.begin(); at != mConnections.end(); ++at)
+        if (!at->held && (idlest == mConnections.end() || at->lastActive < idlest->lastActive))
+            idlest = at;
+    if (idlest == mConnections.end())
+        return false;
     episode = true;
-    const auto idlest = std::min_element(mConnections.begin(), mConnections.end(),
-                                         [](const SConnection& a, const SConnection& b)
-                                         { return a.lastActive < b.lastActive; });
-    mConnections.erase(idlest);
+    CloseConnection(*idlest);
+    EraseClosedConnections();
     return true;
 }
 
@@ -380,9 +405,77 @@ bool CMessagePortServer::ServeConnection(SConnection& connection, short revents)
             mRequestBuffer.data() + sizeof request.messageID, length - sizeof request.messageID);
     }
     mReply.clear();
+    mHoldRequested = false;
     mHandler(request, mReply);
+    if (mHoldRequested)
+    {
+        mHoldRequested = false;
+        mHeld.back().second = fd;
+        connection.held = true;
+        return true;
+    }
 
     const ssize_t sent = ::send(fd, mReply.data(), mReply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     // A peer that does not read its replies is dropped rather than allowed to stall the server.
     return sent == static_cast<ssize_t>(mReply.size());
+}
+
+CMessagePortServer::Ticket CMessagePortServer::HoldReply()
+{
+    mHoldRequested = true;
+    mHeld.emplace_back(mNextTicket, -1); // the connection is filled in when the handler returns
+    return mNextTicket++;
+}
+
+void CMessagePortServer::SendHeldReply(Ticket ticket, std::span<const std::uint8_t> reply)
+{
+    auto held = std::find_if(mHeld.begin(), mHeld.end(),
+                             [ticket](const auto& entry) { return entry.first == ticket; });
+    if (held == mHeld.end())
+        return;
+    const int fd = held->second;
+    mHeld.erase(held);
+    auto connection =
+        std::find_if(mConnections.begin(), mConnections.end(),
+                     [fd](const SConnection& entry) { return fd >= 0 && entry.socket.Get() == fd; });
+    if (connection == mConnections.end())
+        return; // it went away meanwhile
+    connection->held = false;
+    connection->lastActive = ++mActivity;
+    const ssize_t sent = RetryInterrupted(
+        [&] { return ::send(fd, reply.data(), reply.size(), MSG_DONTWAIT | MSG_NOSIGNAL); });
+    if (sent != static_cast<ssize_t>(reply.size()))
+    {
+        CloseConnection(*connection);
+        EraseClosedConnections();
+    }
+}
+
+void CMessagePortServer::Watch(int fd, std::function<void()> onReadable)
+{
+    Unwatch(fd);
+    mWatches.emplace_back(fd, std::move(onReadable));
+}
+
+void CMessagePortServer::Unwatch(int fd)
+{
+    std::erase_if(mWatches, [fd](const auto& watch) { return watch.first == fd; });
+}
+
+void CMessagePortServer::CloseConnection(SConnection& connection)
+{
+    const int fd = connection.socket.Get();
+    // A held reply for a closed connection has nowhere to go (and its descriptor number may
+    // soon name another connection).
+    for (auto& entry : mHeld)
+        if (entry.second == fd)
+            entry.second = -1;
+    connection.socket.Reset();
+    connection.held = false;
+}
+
+void CMessagePortServer::EraseClosedConnections()
+{
+    std::erase_if(mConnections,
+                  [](const SConnection& connection) { return !connection.socket.IsOpen(); });
 }

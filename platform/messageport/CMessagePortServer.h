@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// One request packet as the server received it.
@@ -37,6 +38,8 @@ public:
         std::function<void(const SPortRequest& request, std::vector<std::uint8_t>& reply)>;
     /// Receives one line about each refused connection or serving problem.
     using Logger = std::function<void(const std::string& line)>;
+    /// Names a reply that the handler held back (HoldReply) until it is ready.
+    using Ticket = std::uint64_t;
 
     /// The most connections served at once.
     static constexpr std::size_t kMaxConnections = 256;
@@ -70,6 +73,19 @@ public:
     /// Makes Run return; safe from another thread and from a signal handler.
     void Stop();
 
+    /// Called from within the handler: the reply to the request being handled is not sent when
+    /// the handler returns but later with SendHeldReply, and the connection reads no further
+    /// request until then (its requests stay answered in order). Other connections are served
+    /// meanwhile.
+    Ticket HoldReply();
+    /// Sends a held reply and serves its connection again; a connection that went away in the
+    /// meantime is closed quietly.
+    void SendHeldReply(Ticket ticket, std::span<const std::uint8_t> reply);
+    /// Calls onReadable from the serving loop whenever fd has something to read (or hung up),
+    /// until Unwatch: a way for work done elsewhere to report back to the loop.
+    void Watch(int fd, std::function<void()> onReadable);
+    void Unwatch(int fd);
+
     const std::string& SocketPath() const { return mSocketPath; }
     std::size_t ConnectionCount() const { return mConnections.size(); }
 
@@ -81,6 +97,7 @@ private:
     {
         StFileDescriptor socket;
         std::uint64_t lastActive = 0;
+        bool held = false; ///< waits for a held reply and reads no request meanwhile
     };
 
     CMessagePortServer(std::string socketPath, StFileDescriptor listener, StFileDescriptor wakeRead,
@@ -89,7 +106,8 @@ private:
     void Accept();
     /// Takes a connection from the listener; false when none could be had now.
     bool AcceptOne();
-    /// Closes the idlest connection, logging why once per episode; false when there is none.
+    /// Closes the idlest connection that waits for no held reply, logging why once per
+    /// episode; false when there is none.
     bool MakeRoom(bool& episode, const char* why);
     /// How many connections may be open: kMaxConnections, or fewer when the descriptor limit
     /// leaves room for fewer beside the process's other descriptors and kSpareDescriptors
@@ -99,6 +117,10 @@ private:
     /// Whether a peer that a receive found with nothing to read has hung up (or only stopped
     /// sending), rather than sent an empty packet.
     static bool PeerHungUp(int fd, short revents);
+    /// Closes a connection; a reply held for it then has nowhere to go. The entry stays in
+    /// mConnections, closed, until EraseClosedConnections.
+    void CloseConnection(SConnection& connection);
+    void EraseClosedConnections();
     void Log(const std::string& line) const;
 
     std::string mSocketPath;
@@ -111,6 +133,12 @@ private:
     std::uint64_t mActivity = 0;
     /// The descriptors the process held when the server was made, its own among them.
     unsigned long mOtherDescriptors = 0;
+    /// Positions in mConnections of the connections polled this round, in poll-set order.
+    std::vector<std::size_t> mPolledConnections;
+    std::vector<std::pair<Ticket, int>> mHeld; ///< connections waiting for a held reply
+    Ticket mNextTicket = 1;
+    bool mHoldRequested = false;
+    std::vector<std::pair<int, std::function<void()>>> mWatches;
     std::vector<pollfd> mPollSet;
     std::vector<std::uint8_t> mRequestBuffer;
     std::vector<std::uint8_t> mReply;

@@ -1,5 +1,7 @@
 // The contract of the driver process over its real socket: commands, result codes, counts,
 // presence flags, creation and deletion, save, running flag and version.
+#include "driver/CDriverConnection.h"
+#include "driver/CDriverServer.h"
 #include "driver/CSettingsStore.h"
 #include "link/FileVersion.h"
 #include "tests/driver/DriverTestSupport.h"
@@ -131,6 +133,21 @@ TEST_F(DriverProcessTest, ApplicationCountsFollowCreateAndDelete)
     ASSERT_EQ(Send(kCmdDelete, {K(18), K(142, index)}, none), kNoErr);
     EXPECT_EQ(Number(count, 2), before);
     EXPECT_EQ(Send(kCmdDelete, {K(18), K(142, index)}, none), kErrNotFound);
+}
+
+TEST_F(DriverProcessTest, TheDriverConnectionSendsRequestsWithoutAValue)
+{
+    // A delete carries no value; the vector that holds none may have no storage either.
+    auto connection =
+        CDriverConnection::Open(mEnv.PortDirectory() + "/" + CDriverServer::kPrimaryPortName);
+    ASSERT_TRUE(connection);
+    OBJECT_KEY keys[kKeySlots];
+    ResetObjectKey(keys, kKeySlots);
+    keys[0] = K(18);
+    keys[1] = K(142, 2);
+    std::vector<std::uint8_t> none;
+    EXPECT_EQ(connection->Request(kCmdDelete, keys, none), kNoErr);
+    EXPECT_TRUE(none.empty());
 }
 
 std::vector<std::uint8_t> CreationRecord(std::uint16_t type, std::uint16_t toolNumber,

@@ -1,9 +1,12 @@
 // What survives a restart of the driver, and what happens to a broken preferences file.
+#include "driver/CDriverConnection.h"
+#include "driver/CDriverServer.h"
 #include "tests/driver/DriverTestSupport.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -123,5 +126,55 @@ TEST_F(DriverProcessTest, APreferencesFileThatCannotBeReadIsNeverOverwritten)
     std::uint8_t ignored = 0;
     EXPECT_NE(Get({K(102)}, ignored), kNoErr) << "the save request reports the failure";
     EXPECT_TRUE(std::filesystem::is_directory(PrefsPath()));
+}
+} // namespace
+
+namespace
+{
+TEST_F(DriverProcessTest, SavesFromManyClientsAtOnceAreAllAnsweredAndKeepEveryChange)
+{
+    // Each client changes a value of its own and asks for a save; a save that answers 0 holds
+    // that client's change, even with other saves under way. The kill leaves only the saves.
+    constexpr int kClients = 6;
+    std::vector<std::thread> clients;
+    std::vector<OSErr16> results(kClients * 3, kErrGeneric);
+    const std::string socket = mEnv.PortDirectory() + "/" + CDriverServer::kPrimaryPortName;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back(
+            [&, c]
+            {
+                auto connection = CDriverConnection::Open(socket);
+                if (!connection)
+                    return;
+                for (int round = 0; round < 3; ++round)
+                {
+                    OBJECT_KEY keys[kKeySlots];
+                    ResetObjectKey(keys, kKeySlots);
+                    keys[0] = K(18);
+                    keys[1] = K(9, static_cast<std::uint32_t>(c % 3));
+                    keys[2] = K(c < 3 ? 118 : 117);
+                    std::vector<std::uint8_t> text(256, 0);
+                    const std::string name =
+                        "client " + std::to_string(c) + " round " + std::to_string(round);
+                    std::memcpy(text.data(), name.data(), name.size());
+                    if (connection->Request(kCmdSet, keys, text) != kNoErr)
+                        return;
+                    ResetObjectKey(keys, kKeySlots);
+                    keys[0] = K(102);
+                    std::vector<std::uint8_t> save(1);
+                    results[static_cast<std::size_t>(c * 3 + round)] =
+                        connection->Request(kCmdGet, keys, save);
+                }
+            });
+    for (std::thread& client : clients)
+        client.join();
+    for (std::size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i], kNoErr) << "save " << i;
+    mDriver.Kill();
+    StDriverTestEnvironment::DisposeSingletons();
+    StartDriver();
+    for (int c = 0; c < kClients; ++c)
+        EXPECT_EQ(Text({K(18), K(9, static_cast<std::uint32_t>(c % 3)), K(c < 3 ? 118 : 117)}),
+                  "client " + std::to_string(c) + " round 2");
 }
 } // namespace

@@ -55,6 +55,12 @@ protected:
         StartDriver(extra);
     }
     std::string PrefsPath() const { return mFolder.File("preferences.json"); }
+    /// Runs tabletctl against the driver's port directory.
+    int Ctl(std::vector<std::string> args, std::string& out, std::string* err = nullptr) const
+    {
+        args.insert(args.begin(), {"--port-dir", mEnv.PortDirectory()});
+        return RunTabletctl(args, out, err);
+    }
 
     static OSErr16 Send(ECommand command, const KeyPath& path, std::vector<std::uint8_t>& value)
     {

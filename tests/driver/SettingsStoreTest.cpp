@@ -108,14 +108,16 @@ TEST_F(SettingsStoreTest, PreferencesRoundTripEverythingUsersChanged)
                      K(19, 1), K(21, 2), K(135)},
                     1, 1),
               kNoErr);
-    const std::string saved = CPreferencesCodec::Encode(mStore);
+    std::string saved, error;
+    ASSERT_TRUE(CPreferencesCodec::Encode(mStore, saved, error)) << error;
 
     CSettingsStore restored(CDeviceProfile::BuiltInDefault());
-    std::string error;
     std::vector<std::string> warnings;
     ASSERT_TRUE(CPreferencesCodec::Decode(saved, restored, error, warnings)) << error;
     EXPECT_TRUE(warnings.empty()) << warnings.front();
-    EXPECT_EQ(CPreferencesCodec::Encode(restored), saved);
+    std::string again;
+    ASSERT_TRUE(CPreferencesCodec::Encode(restored, again, error)) << error;
+    EXPECT_EQ(again, saved);
 }
 
 TEST(PreferencesCodec, DocumentsThatAreNotPreferencesAreRefused)
@@ -227,6 +229,8 @@ TEST(KeyPathText, ParsesNamesSelectorsAndModes)
         {"0", nullptr},
         {"2//29", nullptr},
         {"2:-1", nullptr},
+        {"2:010/29", "/2:10/29"}, // a leading zero is not octal
+        {"2:08", "/2:8"},
         {"2@sideways", nullptr},
         {"1/2/3/4/5/6/7/8/9/10", nullptr},
     };

@@ -3,15 +3,7 @@
 
 namespace
 {
-class TabletctlTest : public DriverProcessTest
-{
-protected:
-    int Ctl(std::vector<std::string> args, std::string& out, std::string* err = nullptr)
-    {
-        args.insert(args.begin(), {"--port-dir", mEnv.PortDirectory()});
-        return RunTabletctl(args, out, err);
-    }
-};
+using TabletctlTest = DriverProcessTest;
 
 TEST_F(TabletctlTest, ReadsAndWritesValuesInTheirNaturalForm)
 {
@@ -77,6 +69,11 @@ TEST_F(TabletctlTest, ExitStatusAndMessageTellWhatWentWrong)
         {{"get", "tablet:3/29"}, 1, "result 512"},
         {{"set", "tablet:0/124", "5"}, 1, "result 1539"},
         {{"set", "tablet:0/123", "70000"}, 2, "fits 2 bytes"},
+        // A negative number for an unsigned value is refused, not wrapped to 255 or 65535.
+        {{"set", "120", "-1"}, 2, "value for /120"},
+        {{"set", "tablet:0/123", "-1"}, 2, "value for /2/123"},
+        {{"set", "tablet:0/record:0/part:2/41", "-1"}, 2, "value for"},
+        {{"set", "tablet:0/record:0/part:1/109", "0,100,900,900,1800,-1"}, 2, "value for"},
         {{"get", "tablet:0/nonsense"}, 2, "bad parameter"},
         {{"get"}, 2, "takes a path"},
         {{"frobnicate"}, 2, "unknown command"},
@@ -92,6 +89,27 @@ TEST_F(TabletctlTest, ExitStatusAndMessageTellWhatWentWrong)
     std::string out, err;
     EXPECT_EQ(RunTabletctl({"--port-dir", mFolder.Path(), "tree"}, out, &err), 3);
     EXPECT_NE(err.find("no driver answers"), std::string::npos) << err;
+}
+
+TEST_F(TabletctlTest, RefusedValuesLeaveTheSettingAsItWas)
+{
+    std::string before, after;
+    ASSERT_EQ(Ctl({"get", "120"}, before), 0);
+    std::string out;
+    ASSERT_EQ(Ctl({"set", "120", "-1"}, out), 2);
+    ASSERT_EQ(Ctl({"get", "120"}, after), 0);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(TabletctlTest, NumbersWithLeadingZerosAreDecimal)
+{
+    std::string out, err;
+    ASSERT_EQ(Ctl({"set", "tablet:0/record:0/part:2/41", "010"}, out, &err), 0) << err;
+    ASSERT_EQ(Ctl({"get", "tablet:0/record:0/part:2/41"}, out), 0);
+    EXPECT_EQ(out, "10\n");
+    ASSERT_EQ(Ctl({"set", "tablet:0/record:0/part:2/41", "0x0b"}, out, &err), 0) << err;
+    ASSERT_EQ(Ctl({"get", "tablet:0/record:0/part:2/41"}, out), 0);
+    EXPECT_EQ(out, "11\n") << "hex stays hex";
 }
 
 TEST_F(TabletctlTest, TreeShowsTabletsToolsAndApplications)

@@ -461,3 +461,63 @@ TEST_F(MessagePortTest, OutOfDescriptorsTheServerPausesAcceptingAndLogsOnce)
     EXPECT_EQ(status, 0) << "20 + n: the shortage was logged n times";
 }
 } // namespace
+
+TEST(MessagePortHeldReply, OthersAreServedWhileAReplyIsHeldAndItsConnectionKeepsItsOrder)
+{
+    CTempPortDirectory dir;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const StFileDescriptor releaseRead(ends[0]);
+    const StFileDescriptor releaseWrite(ends[1]);
+    std::promise<void> holding;
+    std::vector<CMessagePortServer::Ticket> tickets;
+    CMessagePortServer* server = nullptr;
+    CPortServerThread thread(
+        dir.Path(), "port",
+        [&](const SPortRequest& request, Bytes& reply)
+        {
+            if (request.bytes.empty() || request.bytes[0] != 'H')
+                return EchoHandler(request, reply);
+            tickets.push_back(server->HoldReply());
+            if (tickets.size() < 2)
+                return;
+            // Both held: the work "elsewhere" reports back through the pipe.
+            server->Watch(releaseRead.Get(),
+                          [&]
+                          {
+                              char byte = 0;
+                              ASSERT_EQ(::read(releaseRead.Get(), &byte, 1), 1);
+                              server->Unwatch(releaseRead.Get());
+                              for (CMessagePortServer::Ticket ticket : tickets)
+                                  server->SendHeldReply(ticket, Bytes{'h', 'e', 'l', 'd'});
+                          });
+            holding.set_value();
+        });
+    server = &thread.Server();
+    const std::string path = dir.Path() + "/port";
+
+    // One peer goes away while its reply is held, the other waits and asks again at once.
+    StFileDescriptor gone = RawConnect(path);
+    const StFileDescriptor waiting = RawConnect(path);
+    ASSERT_TRUE(gone);
+    ASSERT_TRUE(waiting);
+    const std::uint8_t hold[5] = {0, 0, 0, 0, 'H'};
+    ASSERT_EQ(::send(gone.Get(), hold, sizeof hold, 0), 5);
+    gone.Reset();
+    ASSERT_EQ(::send(waiting.Get(), hold, sizeof hold, 0), 5);
+    holding.get_future().wait();
+    const std::uint8_t next[5] = {0, 0, 0, 0, 'Z'};
+    ASSERT_EQ(::send(waiting.Get(), next, sizeof next, 0), 5);
+
+    auto other = CRemoteMessagePort::Open("port", 1.0, 1.0);
+    ASSERT_TRUE(other);
+    for (std::uint8_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Ask(*other, {i}), (Bytes{'o', 'k', ':', i})) << "served while the reply is held";
+
+    ASSERT_EQ(::write(releaseWrite.Get(), "x", 1), 1);
+    std::uint8_t answer[16];
+    ASSERT_EQ(::recv(waiting.Get(), answer, sizeof answer, 0), 4);
+    EXPECT_EQ(Bytes(answer, answer + 4), (Bytes{'h', 'e', 'l', 'd'})) << "the held reply first";
+    ASSERT_EQ(::recv(waiting.Get(), answer, sizeof answer, 0), 4);
+    EXPECT_EQ(Bytes(answer, answer + 4), (Bytes{'o', 'k', ':', 'Z'}));
+}

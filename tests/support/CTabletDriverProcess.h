@@ -30,6 +30,7 @@ public:
     int Stop();
     void Kill();
     bool Running() const { return mPid > 0; }
+    /// The driver's process id while it runs (for setting its resource limits).
     pid_t Pid() const { return mPid; }
     /// What the driver wrote to standard error so far (all of it once stopped).
     const std::string& Log();
