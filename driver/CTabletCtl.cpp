@@ -8,7 +8,10 @@
 #include "link/ECommand.h"
 #include "platform/messageport/UPortDirectory.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 namespace
@@ -39,13 +42,21 @@ const char* const kUsage =
     "  set PATH VALUE         change it\n"
     "  create PATH [VALUE]    make an object; prints the new index\n"
     "  delete PATH            remove an object\n"
+    "  get OBJECT NAME        print a named setting of OBJECT\n"
+    "  get-default OBJECT NAME, set OBJECT NAME VALUE\n"
+    "  list [OBJECT] [--json] every named setting with value, default and unit\n"
     "  tree                   the tablets, tools and applications the driver holds\n"
     "  save                   make the driver write its preferences\n"
     "  tool TABLET in RECORD | take TOOL | out | move X Y [PRESSURE] | switches MASK\n"
     "              | tilt X Y | script | show\n"
     "PATH: segments separated by '/', each PARAMETER[:SELECTOR][@index|kind|id|m5];\n"
     "names: tablet record part popup entry controls area mapping apps app system battery\n"
+    "OBJECT: driver, tablet[:N], [tablet:N/]pen[:K], [tablet:N/]puck[:K], [tablet:N/]record:R;\n"
+    "  --app ID (identifier, name or long name) picks the tool's record for that\n"
+    "  application, or alone the application's own record\n"
     "e.g.  tabletctl get tablet:0/29            the first tablet's name\n"
+    "      tabletctl set pen double-click-distance 4\n"
+    "      tabletctl list pen --app org.kde.krita\n"
     "      tabletctl set tablet:0/record:0/part:2/41 3\n";
 } // namespace
 
@@ -136,11 +147,31 @@ int CTabletCtl::Run(const std::vector<std::string>& args)
     if (at >= args.size())
         return Usage("no command");
     const std::string command = args[at];
-    const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-                                        args.end());
+    std::vector<std::string> rest;
+    bool appGiven = false;
+    for (std::size_t i = at + 1; i < args.size(); ++i)
+    {
+        if (args[i] == "--app")
+        {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return Usage("--app needs an application");
+            mApp = args[++i];
+            appGiven = true;
+        }
+        else if (args[i] == "--json")
+            mJson = true;
+        else
+            rest.push_back(args[i]);
+    }
     if (command != "get" && command != "get-default" && command != "set" && command != "create" &&
-        command != "delete" && command != "tree" && command != "save" && command != "tool")
+        command != "delete" && command != "tree" && command != "save" && command != "tool" &&
+        command != "list")
         return Usage("unknown command " + command);
+    if (mJson && command != "list")
+        return Usage("--json goes with list");
+    if (appGiven && command != "list" && command != "get" && command != "get-default" &&
+        command != "set")
+        return Usage("--app goes with list, get, get-default and set");
     if (!Connect())
         return 3;
     if (command == "tree")
@@ -155,6 +186,20 @@ int CTabletCtl::Run(const std::vector<std::string>& args)
     }
     if (command == "tool")
         return Tool(rest);
+    if (command == "list")
+        return List(rest);
+    if (command == "get" || command == "get-default" || command == "set")
+    {
+        // By name: OBJECT NAME [VALUE], or NAME [VALUE] of the application --app names.
+        const std::size_t named = command == "set" ? 3 : 2;
+        if (rest.size() == named)
+            return NamedCommand(command, rest[0], rest[1], named == 3 ? &rest[2] : nullptr);
+        if (appGiven && rest.size() == named - 1)
+            return NamedCommand(command, "", rest[0], named == 3 ? &rest[1] : nullptr);
+        if (!rest.empty() && CSettingNames::IsName(rest[0]))
+            return Usage(rest[0] + " is a setting of an object: " + command + " OBJECT " + rest[0] +
+                         (named == 3 ? " VALUE" : ""));
+    }
     return ValueCommand(command, rest);
 }
 
@@ -380,5 +425,399 @@ int CTabletCtl::Tool(const std::vector<std::string>& args)
     for (const auto& [field, value] : writes)
         if (const OSErr16 result = write(field, value); result != kNoErr)
             return Fail("tool " + action, result);
+    return 0;
+}
+
+namespace
+{
+/// A whole decimal number of text; false for anything else.
+bool ParseIndex(const std::string& text, std::uint32_t& number)
+{
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    number = static_cast<std::uint32_t>(std::stoul(text));
+    return true;
+}
+
+/// Splits "word" or "word:N"; false when N is given but not a number.
+bool SplitIndexed(const std::string& text, std::string& word, std::uint32_t& number, bool& given)
+{
+    const std::size_t colon = text.find(':');
+    word = text.substr(0, colon);
+    given = colon != std::string::npos;
+    number = 0;
+    return !given || ParseIndex(text.substr(colon + 1), number);
+}
+} // namespace
+
+int CTabletCtl::ResolveApplication(SObjectRef& ref)
+{
+    std::uint64_t apps = 0;
+    if (!ReadNumber({K(kParamApplications), K(kParamCount)}, 2, apps))
+        return Fail("applications", kErrNotFound);
+    std::uint32_t wanted = 0;
+    const bool numeric = ParseIndex(mApp, wanted);
+    for (std::uint32_t i = 0; i < apps; ++i)
+    {
+        std::uint64_t id = 0;
+        std::string name, longName;
+        ReadNumber({K(kParamApplications), K(kParamApplication, i), K(kParamAppId)}, 4, id);
+        ReadText({K(kParamApplications), K(kParamApplication, i), K(117)}, name);
+        ReadText({K(kParamApplications), K(kParamApplication, i), K(118)}, longName);
+        if ((numeric && id == wanted) || mApp == name || mApp == longName)
+        {
+            ref.appId = id;
+            if (ref.kind == ESettingObject::kDriver)
+            {
+                ref.kind = ESettingObject::kApplication;
+                ref.path = {K(kParamApplications), K(kParamApplication, i)};
+                ref.label = "--app " + std::to_string(id);
+            }
+            return 0;
+        }
+    }
+    mErr << "tabletctl: no application " << mApp << " has settings of its own\n";
+    return 1;
+}
+
+int CTabletCtl::ResolveTool(std::uint32_t tablet, bool pen, bool byRecord, std::uint32_t number,
+                            SObjectRef& ref)
+{
+    std::uint64_t records = 0;
+    ReadNumber({K(kParamTablet, tablet), K(kParamCount, kParamRecord)}, 2, records);
+    // The tools in the order the driver first lists them; K-th of the kind asked for.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> tools; // serial, type
+    std::int64_t found = -1;
+    for (std::uint32_t r = 0; r < records && found < 0; ++r)
+    {
+        std::uint64_t alive = 0, type = 0, serial = 0, app = 0;
+        const auto read = [&](std::uint16_t parameter, std::size_t size, std::uint64_t& out) {
+            return ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(parameter)}, size,
+                              out);
+        };
+        if (!read(kParamPresence, 1, alive) || !alive)
+            continue;
+        read(kParamToolType, 2, type);
+        read(kParamToolSerial, 4, serial);
+        read(kParamAppId, 4, app);
+        const bool isPen = !CDeviceProfile::IsPuckType(static_cast<std::uint16_t>(type));
+        if (byRecord)
+        {
+            if (r == number)
+            {
+                found = r;
+                pen = isPen;
+            }
+            continue;
+        }
+        if (isPen != pen)
+            continue;
+        const auto tool = std::make_pair(serial, type);
+        auto known = std::find(tools.begin(), tools.end(), tool);
+        if (known == tools.end())
+            known = tools.insert(tools.end(), tool);
+        if (static_cast<std::uint32_t>(known - tools.begin()) == number && app == ref.appId)
+            found = r;
+    }
+    if (found < 0)
+    {
+        mErr << "tabletctl: no " << ref.label
+             << (ref.appId != 0 ? " record for application " + std::to_string(ref.appId) : "")
+             << " on this driver\n";
+        return 1;
+    }
+    const auto r = static_cast<std::uint32_t>(found);
+    ref.kind = pen ? ESettingObject::kPen : ESettingObject::kTool;
+    ref.tablet = tablet;
+    ref.path = {K(kParamTablet, tablet), K(kParamRecord, r)};
+    ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(kParamToolSerial)}, 4, ref.serial);
+    ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(kParamAppId)}, 4, ref.appId);
+    ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(kParamToolNumber)}, 2,
+               ref.toolNumber);
+    return 0;
+}
+
+int CTabletCtl::ResolveObject(const std::string& text, SObjectRef& ref)
+{
+    ref = SObjectRef{};
+    ref.label = text;
+    if (text.empty())
+    {
+        if (mApp.empty())
+            return Usage("no object given");
+        return ResolveApplication(ref);
+    }
+    if (text == "driver")
+    {
+        if (!mApp.empty())
+            return Usage("--app does not go with the driver");
+        return 0;
+    }
+    // [tablet[:N]/]TOOL or tablet[:N]
+    std::string first = text, second;
+    if (const std::size_t slash = text.find('/'); slash != std::string::npos)
+    {
+        first = text.substr(0, slash);
+        second = text.substr(slash + 1);
+        if (second.empty() || second.find('/') != std::string::npos)
+            return Usage("bad object " + text);
+    }
+    std::string word;
+    std::uint32_t number = 0, tablet = 0;
+    bool given = false;
+    if (!SplitIndexed(first, word, number, given))
+        return Usage("bad object " + text);
+    if (word == "tablet")
+    {
+        tablet = number;
+        std::uint64_t used = 0, present = 0;
+        ReadNumber({K(kParamCount, kParamTablet)}, 2, used);
+        if (tablet >= used ||
+            !ReadNumber({K(kParamTablet, tablet), K(kParamPresence)}, 1, present) || !present)
+        {
+            mErr << "tabletctl: no tablet " << tablet << " on this driver\n";
+            return 1;
+        }
+        if (second.empty())
+        {
+            if (!mApp.empty())
+                return Usage("--app does not go with a tablet");
+            ref.kind = ESettingObject::kTablet;
+            ref.tablet = tablet;
+            ref.path = {K(kParamTablet, tablet)};
+            return 0;
+        }
+        if (!SplitIndexed(second, word, number, given))
+            return Usage("bad object " + text);
+    }
+    else if (!second.empty())
+        return Usage("bad object " + text);
+    if (word != "pen" && word != "puck" && word != "record")
+        return Usage("unknown object " + text +
+                     " (driver, tablet[:N], pen[:K], puck[:K], record:R)");
+    if (word == "record" && !given)
+        return Usage("record needs its number: record:R");
+    if (word == "record" && !mApp.empty())
+        return Usage("--app does not go with a record number");
+    if (!mApp.empty())
+        if (const int status = ResolveApplication(ref); status != 0)
+            return status;
+    return ResolveTool(tablet, word == "pen", word == "record", number, ref);
+}
+
+bool CTabletCtl::SettingPath(const SObjectRef& ref, const SSettingName& row, OBJECT_KEY* keys)
+{
+    std::vector<OBJECT_KEY> path = ref.path;
+    switch (row.place)
+    {
+    case ESettingPlace::kOwn:
+        break;
+    case ESettingPlace::kTip:
+        path.push_back(K(kParamPart, 1));
+        break;
+    case ESettingPlace::kSideSwitch1:
+        path.push_back(K(kParamPart, 2));
+        break;
+    case ESettingPlace::kSideSwitch2:
+        path.push_back(K(kParamPart, 3));
+        break;
+    case ESettingPlace::kEraser:
+        path.push_back(K(kParamPart, 4));
+        break;
+    case ESettingPlace::kScreenSide:
+    case ESettingPlace::kTabletSide:
+    case ESettingPlace::kMappingSet:
+        // The record's mapping set: by application, tool serial and tool number.
+        path = {K(kParamTablet, ref.tablet),
+                K(kParamMapping),
+                K(kParamMappingApp, static_cast<std::uint32_t>(ref.appId), kAddrByID),
+                K(kMappingSetOfRecord),
+                K(kParamMappingApp),
+                K(kParamMappingTool, static_cast<std::uint32_t>(ref.serial), kAddrByID),
+                K(kParamMappingTool, static_cast<std::uint32_t>(ref.toolNumber))};
+        if (row.place == ESettingPlace::kScreenSide)
+            path.push_back(K(kParamScreenSide, 2));
+        else if (row.place == ESettingPlace::kTabletSide)
+            path.push_back(K(kParamTabletSide, 2));
+        break;
+    }
+    path.push_back(K(row.parameter));
+    if (path.size() > kKeySlots)
+        return false;
+    ResetObjectKey(keys, kKeySlots);
+    std::copy(path.begin(), path.end(), keys);
+    return true;
+}
+
+OSErr16 CTabletCtl::ReadNamed(const SObjectRef& ref, const SSettingName& row, SNamedValue& out)
+{
+    out = SNamedValue{};
+    out.row = &row;
+    OBJECT_KEY keys[kKeySlots];
+    if (!SettingPath(ref, row, keys))
+        return kErrMalformed;
+    SValueInfo info;
+    OSErr16 result = kNoErr;
+    if (!Describe(keys, info, result))
+        return result;
+    out.format = static_cast<EValueFormat>(info.format);
+    out.value.resize(info.size);
+    if ((result = Request(kCmdGet, keys, out.value)) != kNoErr)
+        return result;
+    out.defaultValue.resize(info.size);
+    out.hasDefault = Request(kCmdGetDefault, keys, out.defaultValue) == kNoErr;
+    return kNoErr;
+}
+
+int CTabletCtl::NamedCommand(const std::string& command, const std::string& object,
+                             const std::string& name, const std::string* text)
+{
+    SObjectRef ref;
+    if (const int status = ResolveObject(object, ref); status != 0)
+        return status;
+    const SSettingName* row = CSettingNames::Find(ref.kind, name);
+    if (row == nullptr)
+        return Usage("no setting " + name + " on " + ref.label + " (tabletctl list " + ref.label +
+                     " shows them)");
+    OBJECT_KEY keys[kKeySlots];
+    if (!SettingPath(ref, *row, keys))
+        return Usage("no path for " + name);
+    const std::string what = command + " " + ref.label + " " + name;
+    SValueInfo info;
+    OSErr16 result = kNoErr;
+    if (!Describe(keys, info, result))
+        return Fail(what, result);
+    const auto format = static_cast<EValueFormat>(info.format);
+    std::vector<std::uint8_t> value(info.size);
+    if (text != nullptr)
+    {
+        std::string error;
+        if (!UValueText::Parse(format, info.size, *text, value, error))
+            return Usage("value for " + name + ": " + error);
+        if (row->HasRange())
+        {
+            const std::int64_t number = UValueBytes::ToInteger(
+                std::string_view(reinterpret_cast<const char*>(value.data()), value.size()),
+                format == EValueFormat::kSigned);
+            if (number < row->minimum || number > row->maximum)
+                return Usage("value for " + name + ": " + *text + " is out of range " +
+                             std::to_string(row->minimum) + " to " + std::to_string(row->maximum));
+        }
+    }
+    const std::uint32_t code = command == "get"   ? kCmdGet
+                               : command == "set" ? kCmdSet
+                                                  : kCmdGetDefault;
+    if ((result = Request(code, keys, value)) != kNoErr)
+        return Fail(what, result);
+    if (code != kCmdSet)
+        mOut << UValueText::Format(format, value) << "\n";
+    return 0;
+}
+
+std::vector<std::string> CTabletCtl::AllObjects()
+{
+    std::vector<std::string> objects = {"driver"};
+    std::uint64_t used = 0;
+    ReadNumber({K(kParamCount, kParamTablet)}, 2, used);
+    for (std::uint32_t t = 0; t < used; ++t)
+    {
+        std::uint64_t present = 0, records = 0;
+        if (!ReadNumber({K(kParamTablet, t), K(kParamPresence)}, 1, present) || !present)
+            continue;
+        const std::string tablet = "tablet:" + std::to_string(t);
+        objects.push_back(tablet);
+        ReadNumber({K(kParamTablet, t), K(kParamCount, kParamRecord)}, 2, records);
+        for (std::uint32_t r = 0; r < records; ++r)
+        {
+            std::uint64_t alive = 0;
+            if (ReadNumber({K(kParamTablet, t), K(kParamRecord, r), K(kParamPresence)}, 1, alive) &&
+                alive)
+                objects.push_back(tablet + "/record:" + std::to_string(r));
+        }
+    }
+    return objects;
+}
+
+int CTabletCtl::List(const std::vector<std::string>& args)
+{
+    if (args.size() > 1)
+        return Usage("list takes at most one object");
+    std::vector<std::string> objects;
+    if (!args.empty() || !mApp.empty())
+        objects.push_back(args.empty() ? "" : args[0]);
+    else
+        objects = AllObjects();
+
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    for (const std::string& object : objects)
+    {
+        SObjectRef ref;
+        if (const int status = ResolveObject(object, ref); status != 0)
+            return status;
+        std::vector<SNamedValue> values;
+        for (const SSettingName& row : CSettingNames::All())
+        {
+            if (!CSettingNames::AppliesTo(row.object, ref.kind))
+                continue;
+            SNamedValue value;
+            const OSErr16 result = ReadNamed(ref, row, value);
+            if (result == kErrNotFound && row.optional)
+                continue;
+            if (result != kNoErr)
+                return Fail("list " + ref.label + " " + row.name, result);
+            values.push_back(std::move(value));
+        }
+        if (mJson)
+        {
+            auto& settings = document[ref.label] = nlohmann::ordered_json::object();
+            for (const SNamedValue& value : values)
+            {
+                auto typed = [&](const std::vector<std::uint8_t>& bytes) -> nlohmann::ordered_json
+                {
+                    if (value.format == EValueFormat::kUnsigned)
+                        return static_cast<std::uint64_t>(UValueBytes::ToInteger(std::string_view(
+                            reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+                    if (value.format == EValueFormat::kSigned)
+                        return UValueBytes::ToInteger(
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                             bytes.size()),
+                            true);
+                    return UValueText::Format(value.format, bytes);
+                };
+                settings[value.row->name] = {
+                    {"value", typed(value.value)},
+                    {"default", value.hasDefault ? typed(value.defaultValue) : nullptr},
+                    {"unit", value.row->unit},
+                    {"kind", CSettingNames::KindText(value.format)},
+                };
+            }
+            continue;
+        }
+        // Aligned columns: name, value, default, unit.
+        std::vector<std::array<std::string, 4>> lines = {{"NAME", "VALUE", "DEFAULT", "UNIT"}};
+        for (const SNamedValue& value : values)
+            lines.push_back(
+                {value.row->name, UValueText::Format(value.format, value.value),
+                 value.hasDefault ? UValueText::Format(value.format, value.defaultValue) : "-",
+                 value.row->unit});
+        std::array<std::size_t, 3> widths{};
+        for (const auto& line : lines)
+            for (std::size_t c = 0; c < widths.size(); ++c)
+                widths[c] = std::max(widths[c], line[c].size());
+        if (objects.size() > 1)
+            mOut << ref.label << ":\n";
+        for (const auto& line : lines)
+        {
+            std::string text;
+            for (std::size_t c = 0; c < widths.size(); ++c)
+                text += line[c] + std::string(widths[c] - line[c].size() + 2, ' ');
+            text += line[3];
+            text.erase(text.find_last_not_of(' ') + 1);
+            mOut << (objects.size() > 1 ? "  " : "") << text << "\n";
+        }
+    }
+    if (mJson)
+        mOut << document.dump(2) << "\n";
     return 0;
 }
