@@ -51,9 +51,10 @@ const char* const kUsage =
     "              | tilt X Y | script | show\n"
     "PATH: segments separated by '/', each PARAMETER[:SELECTOR][@index|kind|id|m5];\n"
     "names: tablet record part popup entry controls area mapping apps app system battery\n"
-    "OBJECT: driver, tablet[:N], [tablet:N/]pen[:K], [tablet:N/]puck[:K], [tablet:N/]record:R;\n"
-    "  --app ID (identifier, name or long name) picks the tool's record for that\n"
-    "  application, or alone the application's own record\n"
+    "OBJECT: driver, tablet[:N], [tablet:N/]pen[:K], [tablet:N/]puck[:K], [tablet:N/]record:R,\n"
+    "  app:ID (an application's own record; ID: identifier, name or long name);\n"
+    "  --app ID with pen or puck picks the tool's record for that application,\n"
+    "  alone the application's own record\n"
     "e.g.  tabletctl get tablet:0/29            the first tablet's name\n"
     "      tabletctl set pen double-click-distance 4\n"
     "      tabletctl list pen --app org.kde.krita\n"
@@ -472,7 +473,7 @@ int CTabletCtl::ResolveApplication(SObjectRef& ref)
             {
                 ref.kind = ESettingObject::kApplication;
                 ref.path = {K(kParamApplications), K(kParamApplication, i)};
-                ref.label = "--app " + std::to_string(id);
+                ref.label = "app:" + std::to_string(id);
             }
             return 0;
         }
@@ -548,6 +549,16 @@ int CTabletCtl::ResolveObject(const std::string& text, SObjectRef& ref)
             return Usage("no object given");
         return ResolveApplication(ref);
     }
+    if (text.rfind("app:", 0) == 0)
+    {
+        if (!mApp.empty())
+            return Usage("app:ID and --app both name an application");
+        mApp = text.substr(4);
+        const int status =
+            mApp.empty() ? Usage("app: needs an application") : ResolveApplication(ref);
+        mApp.clear();
+        return status;
+    }
     if (text == "driver")
     {
         if (!mApp.empty())
@@ -600,6 +611,7 @@ int CTabletCtl::ResolveObject(const std::string& text, SObjectRef& ref)
         return Usage("record needs its number: record:R");
     if (word == "record" && !mApp.empty())
         return Usage("--app does not go with a record number");
+    ref.kind = ESettingObject::kTool; // the application picks the tool's record
     if (!mApp.empty())
         if (const int status = ResolveApplication(ref); status != 0)
             return status;
@@ -735,6 +747,14 @@ std::vector<std::string> CTabletCtl::AllObjects()
                 alive)
                 objects.push_back(tablet + "/record:" + std::to_string(r));
         }
+    }
+    std::uint64_t apps = 0;
+    ReadNumber({K(kParamApplications), K(kParamCount)}, 2, apps);
+    for (std::uint32_t i = 0; i < apps; ++i)
+    {
+        std::uint64_t id = 0;
+        if (ReadNumber({K(kParamApplications), K(kParamApplication, i), K(kParamAppId)}, 4, id))
+            objects.push_back("app:" + std::to_string(id));
     }
     return objects;
 }
