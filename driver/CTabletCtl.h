@@ -7,6 +7,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,17 @@ private:
     int ResolveApplication(SObjectRef& ref);
     int ResolveTool(std::uint32_t tablet, bool pen, bool byRecord, std::uint32_t number,
                     SObjectRef& ref);
+    int Export(const std::vector<std::string>& args);
+    int Import(const std::vector<std::string>& args);
+    /// The objects an export covers: object text and application, per-application tool
+    /// records by their tool (tablet:T/pen:K) and application identifier.
+    std::vector<std::pair<std::string, std::string>> ExportTargets();
+    /// Reads the setting values of one export target that differ from their defaults.
+    int ChangedSettings(const std::string& object, const std::string& app, std::string& label,
+                        std::vector<SNamedValue>& values, std::vector<SNamedValue>* all);
+    /// Makes an application or a tool record that an import names and the driver lacks.
+    int CreateApplication(const nlohmann::json& entry);
+    int CreateRecord(const std::string& object, const std::string& app);
     /// Every object the driver holds, for list without an object.
     std::vector<std::string> AllObjects();
     /// The key path of a named setting of ref.
