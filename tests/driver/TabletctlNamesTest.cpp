@@ -3,7 +3,9 @@
 #include "driver/CSettingNames.h"
 #include "tests/driver/DriverTestSupport.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -194,5 +196,104 @@ TEST_F(TabletctlNamesTest, BadNamesObjectsAndValuesAreRefusedAndChangeNothing)
     std::string after;
     ASSERT_EQ(Ctl({"list", "--json"}, after), 0);
     EXPECT_EQ(after, before);
+}
+
+TEST_F(TabletctlNamesTest, ImportOfAnExportRestoresEverySetting)
+{
+    const std::string file = mFolder.File("export.json");
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"pen", "double-click-distance", "9"},
+          {"pen", "--app", "Krita", "tip-feel", "0,1,2,3,4,5"},
+          {"puck", "screen-origin", "5,6,0"},
+          {"tablet:0", "name", "Desk"}})
+    {
+        std::vector<std::string> args = {"set"};
+        args.insert(args.end(), change.begin(), change.end());
+        Value(args);
+    }
+    Value({"export", file});
+    const std::string tree = Value({"list", "--json"});
+    const std::string exported = Value({"export"});
+    EXPECT_NE(exported.find("\"tablet:0/pen:0 app:1267\""), std::string::npos) << exported;
+    EXPECT_EQ(exported.find("\"serial\""), std::string::npos) << "read-only values stay home";
+
+    // Change settings: back to a default, to another value, away from a default.
+    Value({"set", "pen", "double-click-distance", "2"});
+    Value({"set", "pen", "--app", "Krita", "tip-feel", "0,1,2,3,4,6"});
+    Value({"set", "puck", "mapping-mode", "1"});
+    Value({"set", "tablet:0", "name", "Penvia Tablet M"});
+    Value({"set", "pen", "--app", "Krita", "side-switch-2", "3"});
+    Value({"import", file});
+    EXPECT_EQ(Value({"list", "--json"}), tree);
+
+    // A per-application record lost since is made again, with its settings.
+    Value({"set", "tablet:0/record:2/172", "0"}); // the pen's record for Krita
+    Value({"import", file});
+    EXPECT_EQ(Value({"export"}), exported);
+    EXPECT_EQ(Value({"get", "pen", "--app", "Krita", "tip-feel"}), "0,1,2,3,4,5\n");
+
+    // The import saved: the restarted driver holds the same.
+    RestartDriver();
+    EXPECT_EQ(Value({"export"}), exported);
+}
+
+TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
+{
+    struct SRow
+    {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::string head = R"({"format": "penvia-tabletctl-settings", "version": 1, )"
+                             R"("applications": [{"id": 1267, "name": "Krita", )"
+                             R"("long-name": "org.kde.krita"}], "settings": )";
+    const SRow rows[] = {
+        {"not JSON", "double-click-distance = 4", "the whole file: not a JSON document"},
+        {"cut short", head + R"({"tablet:0/pen:0": {"double-cl)", "not a JSON document"},
+        {"other format", R"({"format": "x", "version": 1})", "format: not a tabletctl export"},
+        {"other version", R"({"format": "penvia-tabletctl-settings", "version": 2})", "version"},
+        {"unknown name", head + R"({"tablet:0/pen:0": {"double-click-speed": 4}})" + "}",
+         R"(settings["tablet:0/pen:0"].double-click-speed: no such setting)"},
+        {"pen name on a puck", head + R"({"tablet:0/puck:0": {"tip-feel": "0,0,0,0,0,0"}})" + "}",
+         "tip-feel: no such setting"},
+        {"out of range", head + R"({"tablet:0/pen:0": {"mapping-mode": 4}})" + "}",
+         "mapping-mode: 4 is out of range 0 to 1"},
+        {"wrong kind", head + R"({"tablet:0/pen:0": {"double-click-distance": "far"}})" + "}",
+         "double-click-distance: a whole number is wanted"},
+        {"wrong kind of text", head + R"({"tablet:0/pen:0": {"tip-feel": 5}})" + "}",
+         "tip-feel: a text is wanted (curve)"},
+        {"too big", head + R"({"tablet:0/pen:0": {"double-click-distance": 99999999999}})" + "}",
+         "double-click-distance"},
+        {"read only", head + R"({"tablet:0/pen:0": {"serial": 5}})" + "}", "serial: read only"},
+        {"no such object", head + R"({"tablet:4": {"name": "x"}})" + "}",
+         R"(settings["tablet:4"]: this driver holds no such object)"},
+        {"unknown application", head + R"({"tablet:0/pen:0 app:99": {"double-click": 0}})" + "}",
+         "application 99 is not among the applications"},
+        {"bad application",
+         R"({"format": "penvia-tabletctl-settings", "version": 1, )"
+         R"("applications": [{"id": -1}], "settings": {}})",
+         "applications[0].id"},
+    };
+    // A good value before the bad one must not be written either.
+    const std::string before = Value({"list", "--json"});
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string text = row.text;
+        const std::string good = R"({"tablet:0/pen:0": {"double-click-distance": 9, )";
+        if (const std::size_t at = text.find(R"({"tablet:0/pen:0": {)"); at != std::string::npos)
+            text.replace(at, std::strlen(R"({"tablet:0/pen:0": {)"), good);
+        const std::string file = mFolder.File("bad.json");
+        std::ofstream(file) << text;
+        std::string out, err;
+        EXPECT_EQ(Ctl({"import", file}, out, &err), 2);
+        EXPECT_NE(err.find(row.message), std::string::npos) << err;
+        EXPECT_NE(err.find("nothing was changed"), std::string::npos) << err;
+    }
+    EXPECT_EQ(Value({"list", "--json"}), before);
+    std::string out, err;
+    EXPECT_EQ(Ctl({"import", mFolder.File("missing.json")}, out, &err), 2);
+    EXPECT_NE(err.find("cannot read"), std::string::npos) << err;
 }
 } // namespace
