@@ -1100,9 +1100,10 @@ int CTabletCtl::Import(const std::vector<std::string>& args)
     const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
     if (document.is_discarded())
         return bad("the whole file", "not a JSON document (or cut short)");
-    if (!document.is_object() || document.value("format", "") != kExportFormat)
+    if (!document.is_object() || !document.contains("format") ||
+        document["format"] != kExportFormat)
         return bad("format", std::string("not a tabletctl export (\"") + kExportFormat + "\")");
-    if (document.value("version", 0) != 1)
+    if (!document.contains("version") || document["version"] != 1)
         return bad("version", "only version 1 is read");
     const auto applications = document.find("applications");
     const auto settings = document.find("settings");
