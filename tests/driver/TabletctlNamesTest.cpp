@@ -300,4 +300,36 @@ TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
     EXPECT_EQ(Ctl({"import", mFolder.File("missing.json")}, out, &err), 2);
     EXPECT_NE(err.find("cannot read"), std::string::npos) << err;
 }
+
+TEST_F(TabletctlNamesTest, BashCompletionOffersCommandsObjectsAndNamesOfTheRunningDriver)
+{
+    struct SRow
+    {
+        const char* words; ///< after "tabletctl --port-dir DIR"; the last one is completed
+        const char* offered;
+    };
+    const SRow rows[] = {
+        {"ex", "export"},
+        {"get ", "tablet:0/record:2"},
+        {"list --app ", "1267"},
+        {"get pen double-click-d", "double-click-distance"},
+        {"set tablet:0 ", "name model"},
+        {"get --app Krita pen tip", "tip-feel tip-function"},
+    };
+    const std::string ctl = CTabletDriverProcess::CtlPath();
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.words);
+        const std::string script =
+            "PATH=" + ctl.substr(0, ctl.rfind('/')) +
+            ":$PATH; source " PENVIA_SOURCE_DIR
+            "/driver/completion/tabletctl; read -ra COMP_WORDS <<< \"tabletctl --port-dir " +
+            mEnv.PortDirectory() + " " + row.words + "\"; " +
+            (std::string(row.words).back() == ' ' ? "COMP_WORDS+=(''); " : "") +
+            "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _tabletctl; echo \"${COMPREPLY[*]}\"";
+        std::string out, err;
+        ASSERT_EQ(RunProgram("/bin/bash", {"-c", script}, out, &err), 0) << err;
+        EXPECT_NE(out.find(row.offered), std::string::npos) << out;
+    }
+}
 } // namespace
