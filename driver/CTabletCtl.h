@@ -2,16 +2,19 @@
 #pragma once
 
 #include "driver/CDriverConnection.h"
+#include "driver/CSettingNames.h"
 #include "driver/CSettingsStore.h"
 
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 /// Runs one tabletctl command line: get, set, get-default, create and delete along a key
-/// path, tree, save, and tool (moving the simulated tool). Exit status 0 on success, 1 when the
-/// driver refuses a request, 2 for a bad command line, 3 when no driver answers.
+/// path or by name relative to an object, list, tree, save, and tool (moving the simulated
+/// tool). Exit status 0 on success, 1 when the driver refuses a request or an object is not
+/// there, 2 for a bad command line, 3 when no driver answers.
 class CTabletCtl
 {
 public:
@@ -21,6 +24,27 @@ public:
     static const char* ResultText(OSErr16 result);
 
 private:
+    /// An object named on the command line, resolved against the running driver.
+    struct SObjectRef
+    {
+        ESettingObject kind = ESettingObject::kDriver;
+        std::string label;
+        std::vector<OBJECT_KEY> path;
+        std::uint32_t tablet = 0;
+        std::uint64_t serial = 0;
+        std::uint64_t appId = 0;
+        std::uint64_t toolNumber = 0;
+    };
+    /// A named setting read from the driver.
+    struct SNamedValue
+    {
+        const SSettingName* row = nullptr;
+        EValueFormat format = EValueFormat::kBytes;
+        std::vector<std::uint8_t> value;
+        std::vector<std::uint8_t> defaultValue;
+        bool hasDefault = false;
+    };
+
     int Usage(const std::string& problem);
     bool Connect();
     OSErr16 Request(std::uint32_t command, const OBJECT_KEY* keys,
@@ -29,6 +53,32 @@ private:
     int Fail(const std::string& what, OSErr16 result);
     int ValueCommand(const std::string& command, const std::vector<std::string>& args);
     int Tree();
+    int List(const std::vector<std::string>& args);
+    int NamedCommand(const std::string& command, const std::string& object, const std::string& name,
+                     const std::string* value);
+
+    /// Finds the object text names (and the --app choice); 0, or the exit status after a message.
+    int ResolveObject(const std::string& text, SObjectRef& ref);
+    int ResolveApplication(SObjectRef& ref);
+    int ResolveTool(std::uint32_t tablet, bool pen, bool byRecord, std::uint32_t number,
+                    SObjectRef& ref);
+    int Export(const std::vector<std::string>& args);
+    int Import(const std::vector<std::string>& args);
+    /// The objects an export covers: object text and application, per-application tool
+    /// records by their tool (tablet:T/pen:K) and application identifier.
+    std::vector<std::pair<std::string, std::string>> ExportTargets();
+    /// Reads the setting values of one export target that differ from their defaults.
+    int ChangedSettings(const std::string& object, const std::string& app, std::string& label,
+                        std::vector<SNamedValue>& values, std::vector<SNamedValue>* all);
+    /// Makes an application or a tool record that an import names and the driver lacks.
+    int CreateApplication(const nlohmann::json& entry);
+    int CreateRecord(const std::string& object, const std::string& app);
+    /// Every object the driver holds, for list without an object.
+    std::vector<std::string> AllObjects();
+    /// The key path of a named setting of ref.
+    bool SettingPath(const SObjectRef& ref, const SSettingName& row, OBJECT_KEY* keys);
+    /// Reads one named setting; its result, kErrNotFound for an optional one that is missing.
+    OSErr16 ReadNamed(const SObjectRef& ref, const SSettingName& row, SNamedValue& out);
     int Tool(const std::vector<std::string>& args);
 
     /// Reads a number at a path; 0 and false when it cannot be read.
@@ -40,5 +90,7 @@ private:
     std::string mPortDir;
     std::string mPortName;
     bool mHex = false;
+    bool mJson = false;
+    std::string mApp; ///< --app: an application's identifier, name or long name
     std::unique_ptr<CDriverConnection> mpConnection;
 };

@@ -1,0 +1,137 @@
+// The table of named settings. Each row names a value the driver's parameter table serves
+// (CParameterSchema) on the object kind given as its leaf kind.
+#include "driver/CSettingNames.h"
+
+#include <array>
+
+namespace
+{
+using O = ESettingObject;
+using P = ESettingPlace;
+using N = ENodeKind;
+
+constexpr std::array kNames = {
+    // The driver.
+    SSettingName{"current-tablet", O::kDriver, P::kOwn, N::kRoot, 202, "", 0, -1, false,
+                 "the driver index of the current tablet"},
+    // A tablet.
+    SSettingName{"name", O::kTablet, P::kOwn, N::kTablet, 29, "", 0, -1, false, "its name"},
+    SSettingName{"model", O::kTablet, P::kOwn, N::kTablet, 124, "", 0, -1, false,
+                 "its model number"},
+    // A tool record, pen or puck.
+    SSettingName{"name", O::kTool, P::kOwn, N::kPenRecord, 188, "", 0, -1, false,
+                 "the tool's name"},
+    SSettingName{"tool-type", O::kTool, P::kOwn, N::kPenRecord, 115, "", 0, -1, false,
+                 "the tool type code"},
+    SSettingName{"serial", O::kTool, P::kOwn, N::kPenRecord, 38, "", 0, -1, false,
+                 "the tool's serial identifier"},
+    SSettingName{"application", O::kTool, P::kOwn, N::kPenRecord, 116, "", 0, -1, false,
+                 "the application the record belongs to, 0 for all"},
+    SSettingName{"double-click-distance", O::kTool, P::kOwn, N::kPenRecord, 255, "pixels", 0, -1,
+                 false, "how far apart two clicks may be to make a double click"},
+    SSettingName{"double-click-time", O::kTool, P::kOwn, N::kPenRecord, 113, "ms", 0, -1, false,
+                 "how long apart two clicks may be to make a double click"},
+    SSettingName{"double-click", O::kTool, P::kOwn, N::kPenRecord, 170, "", 0, 1, false,
+                 "1: double clicks are made, 0: not"},
+    SSettingName{"buttons", O::kTool, P::kOwn, N::kPenRecord, 71, "", 0, -1, false,
+                 "the number of buttons of the tool"},
+    // A pen's tip, side switches and eraser.
+    SSettingName{"tip-feel", O::kPen, P::kTip, N::kPressureButton, 109, "pressure", 0, -1, false,
+                 "the tip's pressure curve"},
+    SSettingName{"click-threshold", O::kPen, P::kTip, N::kPressureButton, 43, "pressure", 0, -1,
+                 false, "the tip pressure that makes a click"},
+    SSettingName{"tip-function", O::kPen, P::kTip, N::kPressureButton, 41, "", 0, -1, false,
+                 "the function of the tip"},
+    SSettingName{"side-switch-1", O::kPen, P::kSideSwitch1, N::kButton, 41, "", 0, -1, false,
+                 "the function of the lower side switch"},
+    SSettingName{"side-switch-1-keys", O::kPen, P::kSideSwitch1, N::kButton, 238, "", 0, -1, false,
+                 "the keystroke of the lower side switch"},
+    SSettingName{"side-switch-2", O::kPen, P::kSideSwitch2, N::kButton, 41, "", 0, -1, true,
+                 "the function of the upper side switch"},
+    SSettingName{"side-switch-2-keys", O::kPen, P::kSideSwitch2, N::kButton, 238, "", 0, -1, true,
+                 "the keystroke of the upper side switch"},
+    SSettingName{"eraser-feel", O::kPen, P::kEraser, N::kPressureButton, 109, "pressure", 0, -1,
+                 true, "the eraser's pressure curve"},
+    SSettingName{"eraser-click-threshold", O::kPen, P::kEraser, N::kPressureButton, 43, "pressure",
+                 0, -1, true, "the eraser pressure that makes a click"},
+    SSettingName{"eraser-function", O::kPen, P::kEraser, N::kPressureButton, 41, "", 0, -1, true,
+                 "the function of the eraser"},
+    // The mapping of a tool record.
+    SSettingName{"tablet-area-layout", O::kTool, P::kMappingSet, N::kMappingSet, 126, "", 0, -1,
+                 false, "the layout of the tablet area"},
+    SSettingName{"mapping-mode", O::kTool, P::kScreenSide, N::kMappingScreen, 135, "", 0, 1, false,
+                 "0: pen mode, 1: mouse mode"},
+    SSettingName{"screen-area", O::kTool, P::kScreenSide, N::kMappingScreen, 150, "", 0, -1, false,
+                 "the kind of screen area mapped"},
+    SSettingName{"monitor", O::kTool, P::kScreenSide, N::kMappingScreen, 151, "", 0, -1, false,
+                 "the monitor chosen"},
+    SSettingName{"screen-origin", O::kTool, P::kScreenSide, N::kMappingScreen, 78, "pixels", 0, -1,
+                 false, "the first point of the screen portion: x,y,z"},
+    SSettingName{"screen-extent", O::kTool, P::kScreenSide, N::kMappingScreen, 79, "pixels", 0, -1,
+                 false, "the extent of the screen portion: width,height,depth"},
+    SSettingName{"tablet-area", O::kTool, P::kTabletSide, N::kMappingSide, 149, "", 0, -1, false,
+                 "the kind of tablet area mapped"},
+    SSettingName{"tablet-origin", O::kTool, P::kTabletSide, N::kMappingSide, 60, "counts", 0, -1,
+                 false, "the first point of the tablet portion: x,y,z"},
+    SSettingName{"tablet-extent", O::kTool, P::kTabletSide, N::kMappingSide, 61, "counts", 0, -1,
+                 false, "the extent of the tablet portion: width,height,depth"},
+    SSettingName{"proportions", O::kTool, P::kTabletSide, N::kMappingSide, 152, "", 1, 2, false,
+                 "1: proportions kept, 2: not"},
+    // An application's own record.
+    SSettingName{"id", O::kApplication, P::kOwn, N::kApplication, 116, "", 0, -1, false,
+                 "the application's identifier"},
+    SSettingName{"name", O::kApplication, P::kOwn, N::kApplication, 117, "", 0, -1, false,
+                 "the application's name"},
+    SSettingName{"long-name", O::kApplication, P::kOwn, N::kApplication, 118, "", 0, -1, false,
+                 "the application's long name"},
+};
+} // namespace
+
+std::span<const SSettingName> CSettingNames::All()
+{
+    return kNames;
+}
+
+bool CSettingNames::AppliesTo(ESettingObject rowObject, ESettingObject object)
+{
+    return rowObject == object || (rowObject == ESettingObject::kTool && object == O::kPen);
+}
+
+const SSettingName* CSettingNames::Find(ESettingObject object, const std::string& name)
+{
+    for (const SSettingName& row : kNames)
+        if (AppliesTo(row.object, object) && name == row.name)
+            return &row;
+    return nullptr;
+}
+
+bool CSettingNames::IsName(const std::string& name)
+{
+    for (const SSettingName& row : kNames)
+        if (name == row.name)
+            return true;
+    return false;
+}
+
+const char* CSettingNames::KindText(EValueFormat format)
+{
+    switch (format)
+    {
+    case EValueFormat::kUnsigned:
+    case EValueFormat::kSigned:
+        return "number";
+    case EValueFormat::kFlatString:
+        return "text";
+    case EValueFormat::kMetaString:
+        return "keys";
+    case EValueFormat::kVersion:
+        return "version";
+    case EValueFormat::kInt32List:
+        return "numbers";
+    case EValueFormat::kInt16List:
+        return "curve";
+    case EValueFormat::kBytes:
+        break;
+    }
+    return "bytes";
+}

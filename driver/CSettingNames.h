@@ -1,0 +1,63 @@
+// The readable names of the settings tabletctl lists, reads and changes.
+#pragma once
+
+#include "driver/CParameterSchema.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+/// The kind of object a named setting belongs to.
+enum class ESettingObject : std::uint8_t
+{
+    kDriver,      ///< the driver itself
+    kTablet,      ///< (2, n)
+    kTool,        ///< a tool record of a pen or a puck: (2, n), (4, r)
+    kPen,         ///< a pen's record only
+    kApplication, ///< (18), (9, n)
+};
+
+/// Where below its object a named value lives.
+enum class ESettingPlace : std::uint8_t
+{
+    kOwn,         ///< on the object's own path
+    kTip,         ///< (11, 1) of a pen
+    kSideSwitch1, ///< (11, 2)
+    kSideSwitch2, ///< (11, 3)
+    kEraser,      ///< (11, 4)
+    kScreenSide,  ///< the screen side of the record's mapping set
+    kTabletSide,  ///< the tablet side (20, 2) of the record's mapping set
+    kMappingSet,  ///< the record's mapping set itself
+};
+
+/// One named setting: where it lives, the parameter that holds it, and how it reads.
+struct SSettingName
+{
+    const char* name = "";
+    ESettingObject object = ESettingObject::kDriver;
+    ESettingPlace place = ESettingPlace::kOwn;
+    ENodeKind leafKind = ENodeKind::kRoot; ///< the kind of object that serves the parameter
+    std::uint16_t parameter = 0;
+    const char* unit = "";
+    std::int64_t minimum = 0;
+    std::int64_t maximum = -1; ///< below minimum: no range beyond the value's size
+    bool optional = false;     ///< not every object of its kind has it (an eraser, say)
+    const char* meaning = "";
+
+    bool HasRange() const { return maximum >= minimum; }
+};
+
+/// The table of names, and the value kinds shown for the driver's value formats.
+class CSettingNames
+{
+public:
+    static std::span<const SSettingName> All();
+    /// The setting called name on objects of that kind, or none.
+    static const SSettingName* Find(ESettingObject object, const std::string& name);
+    /// Whether any object kind has a setting called name.
+    static bool IsName(const std::string& name);
+    /// Whether rows of rowObject apply to an object of kind object (pen rows to a pen record).
+    static bool AppliesTo(ESettingObject rowObject, ESettingObject object);
+    /// The word for a value format: number, text, keys, version, numbers, curve, bytes.
+    static const char* KindText(EValueFormat format);
+};

@@ -1,0 +1,335 @@
+// tabletctl's named settings against the real driver: the names table, list, and get/set by
+// name relative to an object.
+#include "driver/CSettingNames.h"
+#include "tests/driver/DriverTestSupport.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace
+{
+class TabletctlNamesTest : public DriverProcessTest
+{
+protected:
+    int Ctl(std::vector<std::string> args, std::string& out, std::string* err = nullptr)
+    {
+        args.insert(args.begin(), {"--port-dir", mEnv.PortDirectory()});
+        return RunTabletctl(args, out, err);
+    }
+    std::string Value(const std::vector<std::string>& args)
+    {
+        std::string out, err;
+        EXPECT_EQ(Ctl(args, out, &err), 0) << err;
+        return out;
+    }
+};
+
+/// The kind of object a listed object's label stands for.
+ESettingObject KindOfLabel(const std::string& label, const nlohmann::json& settings)
+{
+    if (label == "driver")
+        return ESettingObject::kDriver;
+    if (label.rfind("app:", 0) == 0)
+        return ESettingObject::kApplication;
+    if (label.find("/record:") == std::string::npos)
+        return ESettingObject::kTablet;
+    return settings.contains("tip-feel") ? ESettingObject::kPen : ESettingObject::kTool;
+}
+
+TEST(SettingNames, EveryNameIsAValueOfTheDriversParameterTable)
+{
+    std::set<std::pair<int, std::string>> seen;
+    for (const SSettingName& row : CSettingNames::All())
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(CParameterSchema::Find(row.leafKind, row.parameter), nullptr);
+        if (row.object == ESettingObject::kTool && row.leafKind == ENodeKind::kPenRecord)
+        {
+            EXPECT_NE(CParameterSchema::Find(ENodeKind::kPuckRecord, row.parameter), nullptr);
+        }
+        EXPECT_TRUE(seen.emplace(static_cast<int>(row.object), row.name).second) << "twice";
+        EXPECT_EQ(CSettingNames::Find(row.object, row.name), &row);
+    }
+    EXPECT_EQ(CSettingNames::Find(ESettingObject::kTool, "tip-feel"), nullptr) << "pens only";
+    EXPECT_NE(CSettingNames::Find(ESettingObject::kPen, "double-click-distance"), nullptr);
+}
+
+TEST_F(TabletctlNamesTest, EveryNameIsAnsweredOnEveryProfileAndListCoversEveryObject)
+{
+    std::vector<std::string> profiles = {""}; // the built-in default
+    for (const auto& entry :
+         std::filesystem::directory_iterator(PENVIA_SOURCE_DIR "/driver/profiles"))
+        profiles.push_back(entry.path().string());
+    std::set<std::string> answered;
+    for (const std::string& profile : profiles)
+    {
+        SCOPED_TRACE(profile);
+        if (!profile.empty())
+            RestartDriver({"--profile", profile});
+        std::string out, err;
+        ASSERT_EQ(Ctl({"list", "--json"}, out, &err), 0) << err;
+        const auto document = nlohmann::json::parse(out, nullptr, false);
+        ASSERT_TRUE(document.is_object()) << out;
+        ASSERT_TRUE(document.contains("driver"));
+        for (const auto& [label, settings] : document.items())
+        {
+            SCOPED_TRACE(label);
+            const ESettingObject kind = KindOfLabel(label, settings);
+            for (const SSettingName& row : CSettingNames::All())
+            {
+                if (!CSettingNames::AppliesTo(row.object, kind))
+                    continue;
+                if (settings.contains(row.name))
+                    answered.insert(std::string(row.name) + "@" + std::to_string(int(row.object)));
+                else
+                    EXPECT_TRUE(row.optional) << row.name << " missing";
+            }
+            // The aligned text form of the same object lists the same names.
+            ASSERT_EQ(Ctl({"list", label}, out, &err), 0) << err;
+            std::set<std::string> listed;
+            std::istringstream lines(out);
+            for (std::string line; std::getline(lines, line);)
+                listed.insert(line.substr(0, line.find(' ')));
+            for (const auto& [name, setting] : settings.items())
+                EXPECT_TRUE(listed.contains(name)) << name << "\n" << out;
+        }
+    }
+    for (const SSettingName& row : CSettingNames::All())
+        EXPECT_TRUE(
+            answered.contains(std::string(row.name) + "@" + std::to_string(int(row.object))))
+            << row.name << " is answered by no object of any profile";
+}
+
+TEST_F(TabletctlNamesTest, NamesReachTheSameValuesAsTheirPaths)
+{
+    struct SRow
+    {
+        std::vector<std::string> object; ///< the object, with --app where it takes one
+        const char* name;
+        const char* value;
+        const char* path;
+    };
+    const SRow rows[] = {
+        {{"pen"}, "double-click-distance", "7", "tablet:0/record:0/255"},
+        {{"tablet:0/pen:0"}, "click-threshold", "300", "tablet:0/record:0/part:1/43"},
+        {{"pen", "--app", "org.kde.krita"}, "side-switch-2", "5", "tablet:0/record:2/part:3/41"},
+        {{"pen", "--app", "1267"},
+         "eraser-feel",
+         "0,100,900,900,1800,2047",
+         "tablet:0/record:2/part:4/109"},
+        {{"puck"}, "double-click-time", "400", "tablet:0/record:1/113"},
+        {{"pen"}, "mapping-mode", "1", "tablet:0/mapping/5:0@id/2/5/19:80001234@id/19:1/21:2/135"},
+        {{"tablet:0/record:2"},
+         "tablet-origin",
+         "10,-20,0",
+         "tablet:0/mapping/5:1267@id/2/5/19:80001234@id/19:1/20:2/60"},
+        {{"tablet:0"}, "name", "Desk tablet", "tablet:0/29"},
+        {{"app:Krita"}, "long-name", "org.kde.krita2", "apps/app:2/118"},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> set = {"set"}, get = {"get"};
+        set.insert(set.end(), row.object.begin(), row.object.end());
+        get.insert(get.end(), row.object.begin(), row.object.end());
+        set.insert(set.end(), {row.name, row.value});
+        get.push_back(row.name);
+        Value(set);
+        EXPECT_EQ(Value({"get", row.path}), std::string(row.value) + "\n");
+        EXPECT_EQ(Value(get), std::string(row.value) + "\n");
+    }
+    EXPECT_EQ(Value({"get", "--app", "Krita", "id"}), "1267\n");
+    EXPECT_EQ(Value({"get-default", "pen", "double-click-distance"}), "4\n");
+}
+
+TEST_F(TabletctlNamesTest, BadNamesObjectsAndValuesAreRefusedAndChangeNothing)
+{
+    struct SRow
+    {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const SRow rows[] = {
+        {{"set", "pen", "double-click-speed", "3"}, 2, "no setting double-click-speed on pen"},
+        {{"set", "tablet:0", "tip-feel", "0,0,0,0,0,0"}, 2, "no setting tip-feel on tablet:0"},
+        {{"set", "puck", "eraser-feel", "0,0,0,0,0,0"}, 2, "no setting eraser-feel"},
+        {{"set", "double-click-distance", "3"}, 2, "is a setting of an object"},
+        {{"get", "double-click-distance"}, 2, "is a setting of an object"},
+        {{"set", "pen", "mapping-mode", "2"}, 2, "out of range 0 to 1"},
+        {{"set", "pen", "proportions", "0"}, 2, "out of range 1 to 2"},
+        {{"set", "pen", "double-click-distance", "far"}, 2, "value for double-click-distance"},
+        {{"set", "pen", "double-click-distance", "70000000000"}, 2, "value for double-click"},
+        {{"set", "pen", "tip-feel", "1,2"}, 2, "value for tip-feel"},
+        {{"set", "pencil", "double-click-distance", "3"}, 2, "unknown object pencil"},
+        {{"set", "pen:x", "double-click-distance", "3"}, 2, "bad object pen:x"},
+        {{"set", "tablet:0/pen/x", "double-click-distance", "3"}, 2, "bad object"},
+        {{"get", "record", "name"}, 2, "record needs its number"},
+        {{"get", "tablet:0", "name", "--app", "Krita"}, 2, "--app does not go with a tablet"},
+        {{"set", "pen", "double-click-distance", "3", "--json"}, 2, "--json goes with list"},
+        {{"set", "tablet:1", "name", "x"}, 1, "no tablet 1"},
+        {{"set", "pen:1", "double-click-distance", "3"}, 1, "no pen:1"},
+        {{"set", "puck", "double-click-distance", "3", "--app", "Krita"},
+         1,
+         "no puck record for application 1267"},
+        {{"set", "pen", "double-click-distance", "3", "--app", "Blender"},
+         1,
+         "no application Blender"},
+        {{"get", "--app", "Blender", "name"}, 1, "no application Blender"},
+        {{"set", "pen", "buttons", "4"}, 1, "result 1539"},
+        {{"list", "pen", "puck"}, 2, "at most one object"},
+    };
+    std::string before;
+    ASSERT_EQ(Ctl({"list", "--json"}, before), 0);
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.args[0] + " " + row.args[1]);
+        std::string out, err;
+        EXPECT_EQ(Ctl(row.args, out, &err), row.status);
+        EXPECT_NE(err.find(row.message), std::string::npos) << err;
+    }
+    std::string after;
+    ASSERT_EQ(Ctl({"list", "--json"}, after), 0);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(TabletctlNamesTest, ImportOfAnExportRestoresEverySetting)
+{
+    const std::string file = mFolder.File("export.json");
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"pen", "double-click-distance", "9"},
+          {"pen", "--app", "Krita", "tip-feel", "0,1,2,3,4,5"},
+          {"puck", "screen-origin", "5,6,0"},
+          {"tablet:0", "name", "Desk"}})
+    {
+        std::vector<std::string> args = {"set"};
+        args.insert(args.end(), change.begin(), change.end());
+        Value(args);
+    }
+    Value({"export", file});
+    const std::string tree = Value({"list", "--json"});
+    const std::string exported = Value({"export"});
+    EXPECT_NE(exported.find("\"tablet:0/pen:0 app:1267\""), std::string::npos) << exported;
+    EXPECT_EQ(exported.find("\"serial\""), std::string::npos) << "read-only values stay home";
+
+    // Change settings: back to a default, to another value, away from a default.
+    Value({"set", "pen", "double-click-distance", "2"});
+    Value({"set", "pen", "--app", "Krita", "tip-feel", "0,1,2,3,4,6"});
+    Value({"set", "puck", "mapping-mode", "1"});
+    Value({"set", "tablet:0", "name", "Penvia Tablet M"});
+    Value({"set", "pen", "--app", "Krita", "side-switch-2", "3"});
+    Value({"import", file});
+    EXPECT_EQ(Value({"list", "--json"}), tree);
+
+    // A per-application record lost since is made again, with its settings.
+    Value({"set", "tablet:0/record:2/172", "0"}); // the pen's record for Krita
+    Value({"import", file});
+    EXPECT_EQ(Value({"export"}), exported);
+    EXPECT_EQ(Value({"get", "pen", "--app", "Krita", "tip-feel"}), "0,1,2,3,4,5\n");
+
+    // The import saved: the restarted driver holds the same.
+    RestartDriver();
+    EXPECT_EQ(Value({"export"}), exported);
+}
+
+TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
+{
+    struct SRow
+    {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::string head = R"({"format": "penvia-tabletctl-settings", "version": 1, )"
+                             R"("applications": [{"id": 1267, "name": "Krita", )"
+                             R"("long-name": "org.kde.krita"}], "settings": )";
+    const SRow rows[] = {
+        {"not JSON", "double-click-distance = 4", "the whole file: not a JSON document"},
+        {"cut short", head + R"({"tablet:0/pen:0": {"double-cl)", "not a JSON document"},
+        {"other format", R"({"format": "x", "version": 1})", "format: not a tabletctl export"},
+        {"other version", R"({"format": "penvia-tabletctl-settings", "version": 2})", "version"},
+        {"version as text", R"({"format": "penvia-tabletctl-settings", "version": "1"})",
+         "version: only version 1"},
+        {"format as number", R"({"format": 5, "version": 1})", "format: not a tabletctl export"},
+        {"not an object", R"([1, 2])", "format: not a tabletctl export"},
+        {"unknown name", head + R"({"tablet:0/pen:0": {"double-click-speed": 4}})" + "}",
+         R"(settings["tablet:0/pen:0"].double-click-speed: no such setting)"},
+        {"pen name on a puck", head + R"({"tablet:0/puck:0": {"tip-feel": "0,0,0,0,0,0"}})" + "}",
+         "tip-feel: no such setting"},
+        {"out of range", head + R"({"tablet:0/pen:0": {"mapping-mode": 4}})" + "}",
+         "mapping-mode: 4 is out of range 0 to 1"},
+        {"wrong kind", head + R"({"tablet:0/pen:0": {"double-click-distance": "far"}})" + "}",
+         "double-click-distance: a whole number is wanted"},
+        {"wrong kind of text", head + R"({"tablet:0/pen:0": {"tip-feel": 5}})" + "}",
+         "tip-feel: a text is wanted (curve)"},
+        {"too big", head + R"({"tablet:0/pen:0": {"double-click-distance": 99999999999}})" + "}",
+         "double-click-distance"},
+        {"read only", head + R"({"tablet:0/pen:0": {"serial": 5}})" + "}", "serial: read only"},
+        {"no such object", head + R"({"tablet:4": {"name": "x"}})" + "}",
+         R"(settings["tablet:4"]: this driver holds no such object)"},
+        {"unknown application", head + R"({"tablet:0/pen:0 app:99": {"double-click": 0}})" + "}",
+         "application 99 is not among the applications"},
+        {"bad application",
+         R"({"format": "penvia-tabletctl-settings", "version": 1, )"
+         R"("applications": [{"id": -1}], "settings": {}})",
+         "applications[0].id"},
+    };
+    // A good value before the bad one must not be written either.
+    const std::string before = Value({"list", "--json"});
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string text = row.text;
+        const std::string good = R"({"tablet:0/pen:0": {"double-click-distance": 9, )";
+        if (const std::size_t at = text.find(R"({"tablet:0/pen:0": {)"); at != std::string::npos)
+            text.replace(at, std::strlen(R"({"tablet:0/pen:0": {)"), good);
+        const std::string file = mFolder.File("bad.json");
+        std::ofstream(file) << text;
+        std::string out, err;
+        EXPECT_EQ(Ctl({"import", file}, out, &err), 2);
+        EXPECT_NE(err.find(row.message), std::string::npos) << err;
+        EXPECT_NE(err.find("nothing was changed"), std::string::npos) << err;
+    }
+    EXPECT_EQ(Value({"list", "--json"}), before);
+    std::string out, err;
+    EXPECT_EQ(Ctl({"import", mFolder.File("missing.json")}, out, &err), 2);
+    EXPECT_NE(err.find("cannot read"), std::string::npos) << err;
+}
+
+TEST_F(TabletctlNamesTest, BashCompletionOffersCommandsObjectsAndNamesOfTheRunningDriver)
+{
+    struct SRow
+    {
+        const char* words; ///< after "tabletctl --port-dir DIR"; the last one is completed
+        const char* offered;
+    };
+    const SRow rows[] = {
+        {"ex", "export"},
+        {"get ", "tablet:0/record:2"},
+        {"list --app ", "1267"},
+        {"get pen double-click-d", "double-click-distance"},
+        {"set tablet:0 ", "name model"},
+        {"get --app Krita pen tip", "tip-feel tip-function"},
+    };
+    const std::string ctl = CTabletDriverProcess::CtlPath();
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.words);
+        const std::string script =
+            "PATH=" + ctl.substr(0, ctl.rfind('/')) +
+            ":$PATH; source " PENVIA_SOURCE_DIR
+            "/driver/completion/tabletctl; read -ra COMP_WORDS <<< \"tabletctl --port-dir " +
+            mEnv.PortDirectory() + " " + row.words + "\"; " +
+            (std::string(row.words).back() == ' ' ? "COMP_WORDS+=(''); " : "") +
+            "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _tabletctl; echo \"${COMPREPLY[*]}\"";
+        std::string out, err;
+        ASSERT_EQ(RunProgram("/bin/bash", {"-c", script}, out, &err), 0) << err;
+        EXPECT_NE(out.find(row.offered), std::string::npos) << out;
+    }
+}
+} // namespace
