@@ -70,6 +70,13 @@ void CTreeBuilder::ApplyButtonProfile(SSettingsNode& button, const SButtonProfil
     button.SetProfile(240, 0, profile.application);
     if (profile.locked)
         button.SetProfile(210, 0, UV::Integer(1, 1));
+    if (!profile.allowed.empty())
+    {
+        std::string bytes(256, '\0');
+        for (const std::uint32_t code : profile.allowed)
+            bytes[code] = 1;
+        button.SetProfile(268, 0, bytes);
+    }
 }
 
 std::unique_ptr<SSettingsNode> CTreeBuilder::BuildButton(ENodeKind kind, const std::string& allowed,
