@@ -10,7 +10,9 @@
 #include "tests/views/ViewTestSupport.h"
 #include "values/MetaString.h"
 #include "views/CUpperView.h"
+#include "views/EUpdateEvent.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -355,6 +357,97 @@ TEST_F(ToolPagesOverDriverTest, PenWithoutEraserShowsNoEraserFeel)
         EXPECT_EQ(PageView(1201)->Visibility(), row.eraserFeel);
         EXPECT_EQ(PageView(1204)->Visibility(), kVisibilityShown) << "the tip's feel";
         EXPECT_EQ(PageView(1207)->Visibility(), kVisibilityShown) << "the double-click feel";
+        CUpperView::DisposeInstance();
+        mRoot.reset();
+        mDriver.reset();
+    }
+}
+
+struct SSpeedCase
+{
+    std::uint32_t step;  ///< the slider's value
+    std::uint32_t speed; ///< the driver's value
+};
+
+TEST_F(ToolPagesOverDriverTest, PanScrollSliderStepsStandForTheDriversSpeeds)
+{
+    Start(Profile(R"({"2": 1})"));
+    const std::string speed = "tablet:0/mapping:0/276";
+    ASSERT_EQ(Control({"get", speed}), "65536");
+    const SSpeedCase cases[] = {{1, 32767}, {2, 46340}, {3, 65536}, {4, 92681}, {5, 131072}};
+    for (const SSpeedCase& row : cases)
+    {
+        SCOPED_TRACE(row.step);
+        ASSERT_EQ(Choose(1203, 33), kNoErr);
+        ASSERT_EQ(Menu(1203)->OpenDialog(), 4300u);
+        std::uint32_t shown = 0;
+        EXPECT_EQ(Event(kEventGetValue, 4301, &shown), kNoErr);
+        std::uint32_t step = row.step;
+        EXPECT_EQ(Event(kEventSetValue, 4301, &step), kNoErr);
+        EXPECT_EQ(Event(kEventApply, 4300), kNoErr);
+        EXPECT_EQ(Control({"get", speed}), std::to_string(row.speed));
+        EXPECT_EQ(Control({"get", ButtonPath(0, 2, 41)}), "33") << "OK applies the function";
+        ASSERT_EQ(Choose(1203, 1), kNoErr);
+    }
+
+    // Cancel keeps the speed and the previous function.
+    ASSERT_EQ(Choose(1203, 33), kNoErr);
+    std::uint32_t step = 1;
+    EXPECT_EQ(Event(kEventSetValue, 4301, &step), kNoErr);
+    EXPECT_EQ(Event(kEventRevert, 4300), kNoErr);
+    EXPECT_EQ(Control({"get", speed}), "131072");
+    EXPECT_EQ(Control({"get", ButtonPath(0, 2, 41)}), "1");
+
+    // Default stores the driver's default speed, shown as its step.
+    ASSERT_EQ(Choose(1203, 33), kNoErr);
+    std::uint32_t press = 1;
+    EXPECT_EQ(Event(kEventSetValue, 4302, &press), kNoErr);
+    std::uint32_t shown = 0;
+    EXPECT_EQ(Event(kEventGetValue, 4301, &shown), kNoErr);
+    EXPECT_EQ(shown, 3u);
+    EXPECT_EQ(Event(kEventApply, 4300), kNoErr);
+    EXPECT_EQ(Control({"get", speed}), "65536");
+}
+
+TEST_F(ToolPagesOverDriverTest, EraserSwitchRelinksThePenPage)
+{
+    Start(Profile("{}", true));
+    ASSERT_EQ(PageView(1201)->Visibility(), kVisibilityShown);
+    const std::uint64_t penBefore = mpUpper->CurrentPage()->LinkedGrouping()->Serial();
+    std::uint32_t off = 0;
+    EXPECT_EQ(Event(kEventSetValue, 1228, &off), kNoErr);
+    EXPECT_EQ(Event(kEventApply, 1228), kNoErr);
+    EXPECT_EQ(Control({"get", "tablet:0/record:0/205"}), "2") << "switching off writes code 2";
+    const auto sent = mpTranslator->sent;
+    EXPECT_NE(std::find(sent.begin(), sent.end(), SentUpdate{1210, kUpdateValue}), sent.end())
+        << "the tool's type code is read again";
+    EXPECT_EQ(mpUpper->CurrentPage()->LinkedGrouping()->Serial(), penBefore)
+        << "the page stays with the same tool";
+}
+
+TEST_F(ToolPagesOverDriverTest, DefaultButtonResetsTheShownTool)
+{
+    struct SRow
+    {
+        const char* name;
+        std::uint32_t tab;
+        EViewID defaultButton;
+        std::string path;
+    };
+    const SRow rows[] = {
+        {"pen page", CUpperView::kTabPen, 1208, ButtonPath(0, 2, 41)},
+        {"mouse page", CUpperView::kTabMouse, 1310, ButtonPath(1, 2, 41)},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Start(Profile("{}"), row.tab);
+        const std::string initial = Control({"get-default", row.path});
+        ASSERT_EQ(Choose(row.tab == CUpperView::kTabPen ? 1203 : 1302, 19), kNoErr);
+        ASSERT_EQ(Control({"get", row.path}), "19");
+        std::uint32_t press = 1;
+        EXPECT_EQ(Event(kEventSetValue, row.defaultButton, &press), kNoErr);
+        EXPECT_EQ(Control({"get", row.path}), initial);
         CUpperView::DisposeInstance();
         mRoot.reset();
         mDriver.reset();
