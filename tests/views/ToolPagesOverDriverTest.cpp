@@ -445,9 +445,16 @@ TEST_F(ToolPagesOverDriverTest, DefaultButtonResetsTheShownTool)
         const std::string initial = Control({"get-default", row.path});
         ASSERT_EQ(Choose(row.tab == CUpperView::kTabPen ? 1203 : 1302, 19), kNoErr);
         ASSERT_EQ(Control({"get", row.path}), "19");
+        // The pen page also resets the driver-wide setting behind view 1105; the mouse page not.
+        const std::string rootDefault = Control({"get-default", "apps/234"});
+        const std::string changed = rootDefault == "1" ? "0" : "1";
+        Control({"set", "apps/234", changed});
+        Event(kEventUpdate, kViewAll);
         std::uint32_t press = 1;
         EXPECT_EQ(Event(kEventSetValue, row.defaultButton, &press), kNoErr);
         EXPECT_EQ(Control({"get", row.path}), initial);
+        EXPECT_EQ(Control({"get", "apps/234"}),
+                  row.tab == CUpperView::kTabPen ? rootDefault : changed);
         CUpperView::DisposeInstance();
         mRoot.reset();
         mDriver.reset();
