@@ -174,6 +174,18 @@ public:
         Keystroke(value, "keystroke", button.keystroke, where);
         Text(value, "application", button.application, where);
         Bool(value, "locked", button.locked, where);
+        if (auto it = value.find("allowed"); it != value.end())
+        {
+            if (!it->is_array())
+                return Fail(where + ".allowed", "expected a list of function codes");
+            for (const json& code : *it)
+            {
+                if (!code.is_number_integer() || code.get<long long>() < 0 ||
+                    code.get<long long>() > 255)
+                    return Fail(where + ".allowed", "not a function code: " + code.dump());
+                button.allowed.push_back(code.get<std::uint32_t>());
+            }
+        }
     }
     void Buttons(const json& object, std::map<std::uint16_t, SButtonProfile>& out,
                  const std::string& where)

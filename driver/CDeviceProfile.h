@@ -33,6 +33,9 @@ struct SButtonProfile
     std::string keystroke; ///< meta characters
     std::string application;
     bool locked = false; ///< the driver fixes its function; the pane hides the menu
+    /// The function codes this button allows, when the device restricts them; empty: those of
+    /// its kind of button.
+    std::vector<std::uint32_t> allowed;
 };
 
 /// One physical tool: a pen or a puck.

@@ -70,6 +70,13 @@ void CTreeBuilder::ApplyButtonProfile(SSettingsNode& button, const SButtonProfil
     button.SetProfile(240, 0, profile.application);
     if (profile.locked)
         button.SetProfile(210, 0, UV::Integer(1, 1));
+    if (!profile.allowed.empty())
+    {
+        std::string bytes(256, '\0');
+        for (const std::uint32_t code : profile.allowed)
+            bytes[code] = 1;
+        button.SetProfile(268, 0, bytes);
+    }
 }
 
 std::unique_ptr<SSettingsNode> CTreeBuilder::BuildButton(ENodeKind kind, const std::string& allowed,
@@ -319,6 +326,7 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildTablet(const STabletProfile& t
 
     auto mappings = Node(ENodeKind::kMappingContainer);
     mappings->SetProfile(92, 0, SizeRecord(tablet));
+    mappings->SetProfile(276, 0, UV::Integer(65536, 4)); // pan and scroll speed: a factor of 1
     for (const SToolProfile& tool : tablet.tools)
         if (tool.known)
             mappings->entries.push_back(BuildMappingSet(tablet, 0, tool.serial, tool.toolNumber));

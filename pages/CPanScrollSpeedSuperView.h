@@ -4,9 +4,12 @@
 #include "views/CDialogSuperView.h"
 
 /// The dialog of a tablet's pan and scroll speed, linked to the shown tablet when a button menu
-/// opens it. Its slider comes with the pan and scroll views.
+/// opens it: a five-step slider (4301) over the driver's speed factor, and a Default button
+/// (4302).
 class CPanScrollSpeedSuperView : public CDialogSuperView
 {
 public:
     explicit CPanScrollSpeedSuperView(EViewID viewID) : CDialogSuperView(viewID) {}
+
+    OSErr16 Init() override;
 };

@@ -3,10 +3,13 @@
 
 #include "views/CSuperView.h"
 
-/// The page of a mouse's settings, linked to the mouse's record for all applications. Its controls
-/// come with the tool pages.
+/// The page of a mouse's settings, linked to the mouse's record for all applications: the
+/// functions of its three buttons.
 class CPuckView : public CSuperView
 {
 public:
     explicit CPuckView(EViewID viewID) : CSuperView(viewID) {}
+
+    OSErr16 EventHandler(SEvent* event) override;
+    OSErr16 Init() override;
 };

@@ -88,6 +88,8 @@ public:
 
     /// Whether the tablet has a pen whose first mapping exists and answers its item 159.
     bool IsTabletCalibratable(CDataGrouping* tablet);
+    /// Whether the shown tablet is a peripheral screen tablet (model 228).
+    bool IsShownTabletPeripheralISD() const { return IsTabletPeripheralISD(Tablet()); }
     /// The position of the driver's current tablet among the root's tablets, read fresh; -1 when
     /// the driver names none or a tablet the root does not hold.
     static std::int32_t GetLastTablet(CDataGrouping* root);

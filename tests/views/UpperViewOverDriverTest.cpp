@@ -102,8 +102,8 @@ protected:
     CUpperView* mpUpper = nullptr;
 };
 
-/// The pen page's views that model 228 takes away, put on the (still empty) pen page so that
-/// their removal shows.
+/// The pen page's views, and those that model 228 takes away.
+constexpr std::uint32_t kPenPageViewCount = 13;
 const EViewID kPenViewsOfModel228[] = {1202, 1203, 1224, 1223, 1228};
 
 struct STabCase
@@ -161,6 +161,7 @@ TEST_F(UpperViewOverDriverTest, TabsAndFirstPagePerModel)
           {1153, 1},
           {1151, 0},
           {1161, 2},
+          {1211, 1},
           {1151, 0}},
          1151},
         {"model 270",
@@ -175,13 +176,14 @@ TEST_F(UpperViewOverDriverTest, TabsAndFirstPagePerModel)
         SCOPED_TRACE(row.name);
         StartWithText(OneTabletProfile(row.model, row.mouse, row.screenTablet));
         auto* penPage = mpUpper->OwnedView(1200);
-        for (const EViewID view : kPenViewsOfModel228)
-            penPage->RegisterKolvoView(new CItemView(view, kItemButtonFunction, kTypeNone));
         EXPECT_EQ(mpUpper->Link(mRoot.get(), CKolvoView::kLinkSelf), kNoErr);
         EXPECT_EQ(TakeSent(), row.expected);
         EXPECT_EQ(mpUpper->CurrentPage(), mpUpper->OwnedView(row.currentTab == 1151 ? 1200 : 1300));
         EXPECT_NE(dynamic_cast<CStylus*>(mpUpper->PageGrouping()), nullptr);
-        EXPECT_EQ(penPage->GetRegisteredViewCount(), row.model == 228 ? 0u : 5u);
+        EXPECT_EQ(penPage->GetRegisteredViewCount(),
+                  kPenPageViewCount - (row.model == 228 ? std::size(kPenViewsOfModel228) : 0u));
+        for (const EViewID view : kPenViewsOfModel228)
+            EXPECT_EQ(penPage->GetRegisteredView(view) == nullptr, row.model == 228) << view;
         CUpperView::DisposeInstance();
         mRoot.reset();
         mDriver.reset();

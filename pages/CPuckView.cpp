@@ -1,0 +1,41 @@
+// The mouse page: its views and its Default button's effect.
+#include "pages/CPuckView.h"
+
+#include "model/CDataGrouping.h"
+#include "pages/CSwitchMenuView.h"
+#include "pages/SPageView.h"
+#include "views/CDefaultButtonItemView.h"
+#include "views/CItemView.h"
+
+namespace
+{
+constexpr std::uint32_t kSelf = CKolvoView::kLinkSelf;
+
+// The wheel view (1319) and the mapping view (1308) come with the wheel and mapping views.
+const SPageView kPuckViews[] = {
+    {1304, MakePageItemView<CItemView>, kItemToolType, kSelf},
+    {1310, MakePageItemView<CDefaultButtonItemView>, EDriverDataItem{0}, kSelf},
+    {1301, MakePageItemView<CMouseButtonMenuView>, kItemButtonFunction, 1},
+    {1303, MakePageItemView<CMouseButtonMenuView>, kItemButtonFunction, 3},
+    {1302, MakePageItemView<CMouseButtonMenuView>, kItemButtonFunction, 2},
+};
+} // namespace
+
+OSErr16 CPuckView::Init()
+{
+    if (const OSErr16 err = CSuperView::Init(); err != kNoErr)
+        return err;
+    return CreatePageViews(this, kPuckViews);
+}
+
+OSErr16 CPuckView::EventHandler(SEvent* event)
+{
+    const OSErr16 result = CSuperView::EventHandler(event);
+    if (event->eventID == kEventReset && event->viewID == kViewAll)
+    {
+        if (mpLinkedGrouping != nullptr)
+            mpLinkedGrouping->Reset();
+        return kNoErr;
+    }
+    return result;
+}
