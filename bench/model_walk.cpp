@@ -7,9 +7,9 @@
 #include "link/CDataKey.h"
 #include "link/CDriverInterface.h"
 #include "link/CObjectFactory.h"
+#include "link/CStringManager.h"
 #include "tests/model/CTreeWalk.h"
 #include "values/CBehaviour.h"
-#include "views/CStringManager.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -190,12 +190,8 @@ void BM_BareRoundTrips(benchmark::State& state)
         static_cast<double>(state.iterations() * gRequests.size()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_BareRoundTrips)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Repetitions(8)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ModelWalk)->MinTime(0.5)->UseRealTime()->Repetitions(8)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareRoundTrips)->MinTime(0.5)->UseRealTime()->Repetitions(8);
+BENCHMARK(BM_ModelWalk)->MinTime(0.5)->UseRealTime()->Repetitions(8);
 } // namespace
 
 int main(int argc, char** argv)
