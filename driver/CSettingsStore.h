@@ -6,6 +6,7 @@
 #include "driver/CParameterSchema.h"
 #include "driver/CSimulatedTool.h"
 #include "driver/SSettingsNode.h"
+#include "driver/SStoreRequest.h"
 #include "link/OBJECT_KEY.h"
 #include "link/ResultCodes.h"
 
@@ -27,13 +28,23 @@ struct SValueInfo
 static_assert(sizeof(SValueInfo) == 8);
 
 /// Holds every setting the pane shows and answers requests along key paths. A request names an
-/// object by the leading segments of its path (Resolve) and a value of that object by the last
-/// segment; counts, presence flags, creation, deletion, readings and the driver's own requests
-/// (save, running flag, version) are answered here by name, every plain value through the
-/// parameter table of its object's kind.
+/// object by the leading segments of its path (CKeyPathWalk) and a value of that object by the
+/// last segment; counts, presence flags, creation, deletion, readings and the driver's own
+/// requests (save, running flag, version) are answered by the handlers of their object's family
+/// (CRequestRoutes), every plain value through the parameter table of its object's kind.
 class CSettingsStore
 {
 public:
+    /// What the driver keeps of each tablet while it runs: its simulated tool, a calibration
+    /// run and the record last in use.
+    struct STabletRuntime
+    {
+        CSimulatedTool tool;
+        double calibrationStart = -1;
+        std::uint16_t lastRecord = 0;
+    };
+    static constexpr std::uint16_t kNone16 = 0xFFFF;
+
     explicit CSettingsStore(SDeviceProfile profile);
     ~CSettingsStore();
     CSettingsStore(const CSettingsStore&) = delete;
@@ -45,76 +56,40 @@ public:
 
     /// What the save request (a read of parameter 102) calls; its result is the request's.
     void SetSaveHandler(std::function<bool()> handler) { mSaveHandler = std::move(handler); }
+    /// Runs the save handler; true when there is none.
+    bool Save() const { return !mSaveHandler || mSaveHandler(); }
     /// Seconds on a monotonic clock; tests replace it.
     void SetClock(std::function<double()> clock) { mClock = std::move(clock); }
 
     bool IsPaneRunning() const { return mPaneRunning; }
+    void SetPaneRunning(bool running) { mPaneRunning = running; }
     /// Grows with every change of a setting or of the objects; persistence compares it.
     std::uint64_t ChangeCount() const { return mChanges; }
     void MarkChanged() { ++mChanges; }
 
     SSettingsNode& Root() { return *mpRoot; }
+    /// The application list (18) of the root.
+    SSettingsNode& Applications();
     const SDeviceProfile& Profile() const { return mProfile; }
     /// The tablet object at a driver index, or none.
     SSettingsNode* Tablet(std::size_t index) const;
     /// The simulated tool of a tablet.
     CSimulatedTool& Tool(std::size_t tablet) { return mRuntime[tablet].tool; }
+    STabletRuntime& Runtime(std::size_t tablet) { return mRuntime[tablet]; }
     double Now() const { return mClock(); }
 
-private:
-    struct STabletRuntime
-    {
-        CSimulatedTool tool;
-        double calibrationStart = -1;
-        std::uint16_t lastRecord = 0;
-    };
-
-    /// What the leading segments of a path name.
-    struct STarget
-    {
-        SSettingsNode* node = nullptr;
-        SSettingsNode* tablet = nullptr; ///< the tablet the path runs through
-        std::size_t tabletIndex = 0;
-        SSettingsNode* owner = nullptr; ///< the object whose list holds node
-        const OBJECT_KEY* rest = nullptr;
-        std::uint16_t restCount = 0;
-    };
-
-    OSErr16 Resolve(std::uint32_t command, const OBJECT_KEY* keys, std::uint16_t count,
-                    STarget& target);
-    OSErr16 Descend(std::uint32_t command, STarget& target, const OBJECT_KEY* keys,
-                    std::uint16_t count, std::uint16_t& consumed);
-    OSErr16 FindMappingSet(std::uint32_t command, STarget& target, std::uint32_t appId,
-                           std::uint32_t serial, std::uint16_t toolNumber, bool exact);
-
-    OSErr16 ExecuteOnNode(std::uint32_t command, STarget& target, std::span<std::uint8_t> value);
-    OSErr16 ExecuteSpecial(std::uint32_t command, STarget& target, const OBJECT_KEY& key,
-                           std::span<std::uint8_t> value, bool& handled);
-    OSErr16 ExecutePlain(std::uint32_t command, SSettingsNode& node, const SParamSpec& paramSpec,
-                         std::uint32_t selector, std::span<std::uint8_t> value);
-    OSErr16 ExecuteReading(std::uint32_t command, STarget& target, const OBJECT_KEY& key,
-                           std::span<std::uint8_t> value);
-    OSErr16 Describe(STarget& target, const OBJECT_KEY& key, std::span<std::uint8_t> value);
-    const SParamSpec* SpecialSpec(const STarget& target, const OBJECT_KEY& key) const;
-
-    OSErr16 CreateRecord(STarget& target, std::span<std::uint8_t> value);
-    OSErr16 CreateApplication(std::span<std::uint8_t> value);
-    OSErr16 DeleteApplication(std::uint32_t index);
-    void DeleteRecord(SSettingsNode& tablet, SSettingsNode& record);
-    void DeleteTablet(SSettingsNode& tablet);
-    OSErr16 CreateFunctionList(std::vector<std::unique_ptr<SSettingsNode>>& list,
-                               std::span<std::uint8_t> value);
-    OSErr16 DeleteFunctionList(std::vector<std::unique_ptr<SSettingsNode>>& list,
-                               const OBJECT_KEY& key);
-
+    /// The tablet whose tool is in proximity, else the one chosen, else the first; kNone16.
+    std::uint16_t CurrentTablet();
+    /// The index of the record of the tool in use, or of the one last in use; kNone16.
+    std::uint16_t CurrentRecord(SSettingsNode& tablet, std::size_t tabletIndex);
     /// The record of a tablet that the simulated tool stands for, made again if it was deleted.
     SSettingsNode* RecordOfTool(SSettingsNode& tablet, int toolIndex, std::uint16_t* index);
-    std::uint16_t CurrentRecord(SSettingsNode& tablet, std::size_t tabletIndex);
-    std::uint16_t CurrentTablet();
+    /// The mapping set of the tool in use, else of the first pen: what calibration works on.
     SSettingsNode* MappingSetOfCurrentTool(SSettingsNode& tablet, std::size_t tabletIndex);
-    std::int64_t ReadingField(SSettingsNode& tablet, std::size_t tabletIndex,
-                              std::uint16_t parameter, std::uint32_t selector);
-    std::uint32_t DisplayScaled(std::int32_t value, std::int32_t tabletSize, bool vertical) const;
+
+private:
+    OSErr16 ExecuteOnTarget(std::uint32_t command, SRequestTarget& target,
+                            std::span<std::uint8_t> value);
 
     SDeviceProfile mProfile;
     std::unique_ptr<SSettingsNode> mpRoot;

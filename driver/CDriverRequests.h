@@ -1,0 +1,22 @@
+// The values the driver object and its system object answer by name.
+#pragma once
+
+#include "driver/SStoreRequest.h"
+
+/// Handlers of the root (the driver itself) and of the system object (1), (16): the driver's
+/// version, the save request, the pane's running flag, the tablet counts, the current tablet and
+/// its model, and the displays.
+class CDriverRequests
+{
+public:
+    static OSErr16 Version(const SStoreRequest& request);
+    static OSErr16 Save(const SStoreRequest& request);
+    static OSErr16 Running(const SStoreRequest& request);
+    /// (28, 2) and (251, 2): the tablets known, and those attached now.
+    static OSErr16 TabletCount(const SStoreRequest& request);
+    static OSErr16 CurrentTablet(const SStoreRequest& request);
+    static OSErr16 TabletModel(const SStoreRequest& request);
+    static OSErr16 DisplayCount(const SStoreRequest& request);
+    /// (222, n): the name of display n, counted from 1.
+    static OSErr16 DisplayName(const SStoreRequest& request);
+};

@@ -1,0 +1,88 @@
+// The values pop-up menus, their entries and controls sets answer by name.
+#include "driver/CFunctionSetRequests.h"
+
+#include "driver/CSettingsStore.h"
+#include "driver/CTreeBuilder.h"
+#include "driver/EDriverParameter.h"
+#include "driver/UValueBytes.h"
+#include "link/ECommand.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr std::int64_t kEntryEmpty = 6; ///< the function of an entry that does nothing
+}
+
+OSErr16 CFunctionSetRequests::AppId(const SStoreRequest& request)
+{
+    return request.Identity(request.Node().appId);
+}
+
+OSErr16 CFunctionSetRequests::EntryCount(const SStoreRequest& request)
+{
+    return request.ReadOnly(static_cast<std::int64_t>(request.Node().entries.size()));
+}
+
+OSErr16 CFunctionSetRequests::AddEntry(const SStoreRequest& request)
+{
+    auto& entries = request.Node().entries;
+    if (request.command == kCmdCreate)
+    {
+        if (entries.size() >= kMaxEntries)
+            return kErrNotSupported;
+        auto entry = std::make_unique<SSettingsNode>(ENodeKind::kPopupEntry);
+        entry->SetUser(kParamEntryFunction, 0, UValueBytes::Integer(kEntryEmpty, 4));
+        entries.push_back(std::move(entry));
+        request.store.MarkChanged();
+        return request.AnswerIndex(entries.size() - 1);
+    }
+    if (request.command == kCmdDelete)
+    {
+        if (request.key.selector >= entries.size())
+            return kErrNotFound;
+        entries.erase(entries.begin() + request.key.selector);
+        request.store.MarkChanged();
+        return kNoErr;
+    }
+    return kErrNotSupported;
+}
+
+OSErr16 CFunctionSetRequests::MoveEntry(const SStoreRequest& request)
+{
+    auto& entries = request.Node().entries;
+    if (!request.IsSet())
+        return kErrNotSupported;
+    if (request.value.size() != 2)
+        return kErrMalformed;
+    const std::uint32_t from = request.key.selector;
+    if (from >= entries.size())
+        return kErrNotFound;
+    const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(request.ValueAsInteger()),
+                                                 entries.size() - 1);
+    auto moved = std::move(entries[from]);
+    entries.erase(entries.begin() + from);
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+    request.store.MarkChanged();
+    return kNoErr;
+}
+
+OSErr16 CFunctionSetRequests::Restore(const SStoreRequest& request)
+{
+    SSettingsNode& menu = request.Node();
+    if (!request.IsSet() || menu.kind != ENodeKind::kPopupMenu)
+        return kErrNotSupported;
+    const SDeviceProfile& profile = request.store.Profile();
+    if (request.target.tabletIndex >= profile.tablets.size())
+        return kErrNotFound;
+    CTreeBuilder(profile).BuildPopupEntries(profile.tablets[request.target.tabletIndex].popupMenu,
+                                            menu);
+    menu.userValues.clear();
+    request.store.MarkChanged();
+    return kNoErr;
+}
+
+OSErr16 CFunctionSetRequests::AreaCount(const SStoreRequest& request)
+{
+    return request.ReadOnly(static_cast<std::int64_t>(request.Node().children.size()));
+}

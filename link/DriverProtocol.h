@@ -1,0 +1,44 @@
+// The numbers both sides of the driver's message port share: the port names, the parameters
+// that name containers and the driver's own requests, and the counts and presence flags.
+// Each side keeps its own table of the plain values; only these meanings are common.
+#pragma once
+
+#include "link/OBJECT_KEY.h"
+
+/// The port the driver serves, and the older name a client tries when that one is missing.
+inline constexpr const char* kDriverPortName = "com.kolvo.VadIraduzDriverMessageServer";
+inline constexpr const char* kDriverFallbackPortName = "com.kolvo.DriverMessageServer";
+
+/// Segments that lead to containers and their members.
+constexpr EParameterIdentifier kParamDriver = 1;          ///< (1, 0): leads to the system object
+constexpr EParameterIdentifier kParamTablet = 2;          ///< (2, n): a tablet of the root
+constexpr EParameterIdentifier kParamRecord = 4;          ///< (4, n): a tool record of a tablet
+constexpr EParameterIdentifier kParamMappingApp = 5;      ///< mapping path: the application
+constexpr EParameterIdentifier kParamPopup = 7;           ///< (7, n): a tablet's pop-up menu
+constexpr EParameterIdentifier kParamEntry = 8;           ///< (8, n): an entry of a menu
+constexpr EParameterIdentifier kParamApplication = 9;     ///< (9, n): an application
+constexpr EParameterIdentifier kParamMapping = 12;        ///< (12, 0): a tablet's mappings
+constexpr EParameterIdentifier kParamSystem = 16;         ///< (1, 0), (16, 0): displays and modes
+constexpr EParameterIdentifier kParamApplications = 18;   ///< (18, 0): the application list
+constexpr EParameterIdentifier kParamMappingTool = 19;    ///< mapping path: the tool
+constexpr EParameterIdentifier kParamTabletSide = 20;     ///< (20, k): a tablet side of a mapping
+constexpr EParameterIdentifier kParamScreenSide = 21;     ///< (21, 2): the screen side
+constexpr EParameterIdentifier kParamControls = 23;       ///< (23, n): a tablet's controls set
+constexpr EParameterIdentifier kParamMappingDelete = 136; ///< mapping path that deletes the set
+
+/// Counts, presence and creation. A count's selector is the parameter of the container counted.
+constexpr EParameterIdentifier kParamCount = 28;          ///< children of a container
+constexpr EParameterIdentifier kParamAttachedCount = 251; ///< of them, those attached now
+constexpr EParameterIdentifier kParamPresence = 172;      ///< 0 when gone; writing 0 deletes
+constexpr EParameterIdentifier kParamAddApplication = 142;
+constexpr EParameterIdentifier kParamAddRecord = 173;
+
+/// Identity of a tool record.
+constexpr EParameterIdentifier kParamToolNumber = 37;
+constexpr EParameterIdentifier kParamToolSerial = 38;
+constexpr EParameterIdentifier kParamToolType = 115;
+constexpr EParameterIdentifier kParamAppId = 116;
+
+/// The driver's own requests.
+constexpr EParameterIdentifier kParamSave = 102;    ///< a 1-byte read saves the preferences
+constexpr EParameterIdentifier kParamRunning = 193; ///< 1 while the pane runs, 0 when it stops
