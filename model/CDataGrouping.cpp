@@ -4,6 +4,7 @@
 #include "values/CDriverData.h"
 #include "values/CForceDriverData.h"
 
+#include <atomic>
 #include <new>
 
 namespace
@@ -43,6 +44,18 @@ CDataGrouping* CDataGrouping::GetSubordinate(std::uint32_t, ESubordinateContaine
 std::uint32_t CDataGrouping::GetNumberSubordinate(ESubordinateContainer)
 {
     return 0;
+}
+
+CDataGrouping* CDataGrouping::GetHeldSubordinate(std::uint32_t index,
+                                                 ESubordinateContainer container)
+{
+    return GetSubordinate(index, container);
+}
+
+std::uint64_t CDataGrouping::NextSerial()
+{
+    static std::atomic<std::uint64_t> sNext{1};
+    return sNext.fetch_add(1, std::memory_order_relaxed);
 }
 
 OSErr16 CDataGrouping::DeleteSubordinate(std::uint32_t, ESubordinateContainer)

@@ -35,12 +35,18 @@ public:
     /// The child at index of that list, still owned here; none when there is no such child.
     virtual CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container);
     virtual std::uint32_t GetNumberSubordinate(ESubordinateContainer container);
+    /// The child at index of that list as held now, without bringing the list up to date from the
+    /// driver; none when there is no such child. The base asks GetSubordinate.
+    virtual CDataGrouping* GetHeldSubordinate(std::uint32_t index, ESubordinateContainer container);
     virtual OSErr16 Apply() = 0;
     virtual OSErr16 Reset() = 0;
     virtual OSErr16 DeleteSubordinate(std::uint32_t index, ESubordinateContainer container);
     virtual OSErr16 DeleteAllSubordinates();
 
     const CDataKey& Key() const { return mKey; }
+    /// A number no other grouping of this process has had: it tells a grouping from one made
+    /// later at the same address.
+    std::uint64_t Serial() const { return mSerial; }
 
     /// The item already made for that number, or none; never makes one.
     CDriverData* GetDriverDataItemFromMap(EDriverDataItem item) const;
@@ -84,6 +90,9 @@ protected:
     void DisposeDriverDataItems();
 
 private:
+    static std::uint64_t NextSerial();
+
+    const std::uint64_t mSerial = NextSerial();
     CDataKey mKey;
     std::map<EDriverDataItem, std::unique_ptr<CDriverData>> mItems;
 };

@@ -312,6 +312,16 @@ CDataGrouping* CDriverObject::GetSubordinate(std::uint32_t index, ESubordinateCo
     return mApplications[index].get();
 }
 
+CDataGrouping* CDriverObject::GetHeldSubordinate(std::uint32_t index,
+                                                 ESubordinateContainer container)
+{
+    if (container == kSubPrimary)
+        return HeldTablet(index);
+    if (container == kSubApplications && index < mApplications.size())
+        return mApplications[index].get();
+    return nullptr;
+}
+
 OSErr16 CDriverObject::DeleteSubordinate(std::uint32_t index, ESubordinateContainer container)
 {
     if (container != kSubPrimary)

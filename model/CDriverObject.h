@@ -38,6 +38,9 @@ public:
     /// Primary: the tablets, applications: the applications, each list brought up to date
     /// first; 0 for the other lists.
     std::uint32_t GetNumberSubordinate(ESubordinateContainer container) override;
+    /// The tablet or application held at index, without asking the driver.
+    CDataGrouping* GetHeldSubordinate(std::uint32_t index,
+                                      ESubordinateContainer container) override;
     /// Tells the driver to forget the tablet at index (its item 32 becomes 0); it leaves the list
     /// at the next update. kErrBadRequest for another list or a missing tablet; the write's
     /// failure.

@@ -59,6 +59,13 @@ CDataGrouping* CPopupRoot::GetSubordinate(std::uint32_t index, ESubordinateConta
     return EntryAt(index, counted);
 }
 
+CDataGrouping* CPopupRoot::GetHeldSubordinate(std::uint32_t index, ESubordinateContainer container)
+{
+    if (container != kSubPrimary || index >= mEntries.size())
+        return nullptr;
+    return mEntries[index].get();
+}
+
 CPopupItem* CPopupRoot::EntryAt(std::uint32_t index, bool& counted)
 {
     std::uint16_t count = 0;

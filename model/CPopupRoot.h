@@ -33,6 +33,9 @@ public:
     /// returns how many are left; 0 for any other container, and 0 without touching the entries
     /// when the driver's count cannot be read.
     std::uint32_t GetNumberSubordinate(ESubordinateContainer container) override;
+    /// The entry held at index of container 0, without asking the driver.
+    CDataGrouping* GetHeldSubordinate(std::uint32_t index,
+                                      ESubordinateContainer container) override;
     /// Applies the menu's own items, then every entry; always 0.
     OSErr16 Apply() override;
     /// Resets the menu's own items, then has the driver restore its default menu; the entries
