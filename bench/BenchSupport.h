@@ -68,12 +68,14 @@ public:
         std::vector<Run> aggregates;
         for (const Run& run : runs)
         {
+            STimes* times = CaseOf(run.run_name.function_name);
             if (run.run_type == Run::RT_Aggregate)
             {
                 aggregates.push_back(run);
-                continue;
+                if (times != nullptr && run.aggregate_name == "median")
+                    times->median = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
             }
-            if (STimes* times = CaseOf(run.run_name.function_name))
+            else if (times != nullptr)
             {
                 times->wall.push_back(run.GetAdjustedRealTime());
                 times->cpu.push_back(run.GetAdjustedCPUTime());
@@ -85,25 +87,39 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double measuredWall = Median(mMeasured.wall);
-        const double baselineWall = Median(mBaseline.wall);
-        const double baselineCpu = Median(mBaseline.cpu);
-        if (measuredWall <= 0 || baselineWall <= 0 || baselineCpu <= 0)
+        const SPair measured = mMeasured.Median();
+        const SPair baseline = mBaseline.Median();
+        if (measured.wall <= 0 || baseline.wall <= 0 || baseline.cpu <= 0)
             return;
         std::printf("%s (median): %.3f wall time, %.3f CPU time of this process (aim: at most "
                     "%.1f)\n",
-                    mLabel.c_str(), measuredWall / baselineWall,
-                    Median(mMeasured.cpu) / baselineCpu, mAim);
+                    mLabel.c_str(), measured.wall / baseline.wall, measured.cpu / baseline.cpu,
+                    mAim);
+        // A case that reports only its aggregates has no repetitions to show the spread of.
+        if (mMeasured.wall.empty() || mBaseline.wall.empty())
+            return;
         std::printf("  spread of the repetitions in wall time (middle half, lowest to highest): "
                     "measured %s, baseline %s\n",
                     Spread(mMeasured.wall).c_str(), Spread(mBaseline.wall).c_str());
     }
 
 private:
+    struct SPair
+    {
+        double wall = 0;
+        double cpu = 0;
+    };
     struct STimes
     {
         std::vector<double> wall;
         std::vector<double> cpu;
+        /// Google Benchmark's own median, for a case that reports only its aggregates.
+        SPair median;
+
+        SPair Median() const
+        {
+            return wall.empty() ? median : SPair{MedianOf(wall), MedianOf(cpu)};
+        }
     };
 
     STimes* CaseOf(const std::string& name)
@@ -123,7 +139,7 @@ private:
         const std::size_t above = std::min(below + 1, sorted.size() - 1);
         return sorted[below] + (sorted[above] - sorted[below]) * (position - below);
     }
-    static double Median(std::vector<double> values)
+    static double MedianOf(std::vector<double> values)
     {
         if (values.empty())
             return 0;
