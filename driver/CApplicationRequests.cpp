@@ -8,11 +8,6 @@
 
 #include <algorithm>
 
-namespace
-{
-constexpr std::size_t kMaxApplications = 0xFFFF; ///< indexes travel in 16 bits
-} // namespace
-
 OSErr16 CApplicationRequests::Count(const SStoreRequest& request)
 {
     return request.ReadOnly(static_cast<std::int64_t>(request.Node().entries.size()));
@@ -37,8 +32,8 @@ OSErr16 CApplicationRequests::Create(const SStoreRequest& request)
     if (request.value.size() < 2)
         return kErrMalformed;
     SSettingsNode& apps = request.store.Applications();
-    if (apps.entries.size() >= kMaxApplications)
-        return kErrNotSupported;
+    if (apps.entries.size() >= CSettingsStore::kMaxApplications)
+        return kErrNoMemory;
     apps.entries.push_back(std::make_unique<SSettingsNode>(ENodeKind::kApplication));
     request.store.MarkChanged();
     return request.AnswerIndex(apps.entries.size() - 1);

@@ -4,6 +4,7 @@
 #include "driver/CPreferencesFile.h"
 #include "driver/CRequestHandler.h"
 #include "driver/CSettingsStore.h"
+#include "link/DriverProtocol.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,8 +27,8 @@ struct SDriverOptions
 class CDriverServer
 {
 public:
-    static constexpr const char* kPrimaryPortName = "com.kolvo.VadIraduzDriverMessageServer";
-    static constexpr const char* kFallbackPortName = "com.kolvo.DriverMessageServer";
+    static constexpr const char* kPrimaryPortName = kDriverPortName;
+    static constexpr const char* kFallbackPortName = kDriverFallbackPortName;
 
     /// Loads the profile and the preferences and binds the port; none with a reason in error.
     static std::unique_ptr<CDriverServer> Create(const SDriverOptions& options,

@@ -12,7 +12,24 @@
 namespace
 {
 constexpr std::int64_t kEntryEmpty = 6; ///< the function of an entry that does nothing
+
+std::size_t EntriesBelow(const SSettingsNode& node)
+{
+    std::size_t count = node.entries.size();
+    for (const auto& entry : node.entries)
+        count += EntriesBelow(*entry);
+    return count;
 }
+
+/// The entries of every pop-up menu of a tablet, at every level.
+std::size_t EntriesOf(const SSettingsNode& tablet)
+{
+    std::size_t count = 0;
+    for (const auto& menu : tablet.popupMenus)
+        count += EntriesBelow(*menu);
+    return count;
+}
+} // namespace
 
 OSErr16 CFunctionSetRequests::AppId(const SStoreRequest& request)
 {
@@ -31,6 +48,9 @@ OSErr16 CFunctionSetRequests::AddEntry(const SStoreRequest& request)
     {
         if (entries.size() >= kMaxEntries)
             return kErrNotSupported;
+        if (request.target.tablet != nullptr &&
+            EntriesOf(*request.target.tablet) >= CSettingsStore::kMaxPopupEntries)
+            return kErrNoMemory;
         auto entry = std::make_unique<SSettingsNode>(ENodeKind::kPopupEntry);
         entry->SetUser(kParamEntryFunction, 0, UValueBytes::Integer(kEntryEmpty, 4));
         entries.push_back(std::move(entry));

@@ -9,7 +9,7 @@
 class CFunctionSetRequests
 {
 public:
-    /// The most entries one menu holds.
+    /// The most entries one list of a menu holds.
     static constexpr std::size_t kMaxEntries = 256;
 
     static OSErr16 AppId(const SStoreRequest& request);

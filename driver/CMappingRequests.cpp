@@ -9,11 +9,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace
 {
 /// Four signed 32-bit numbers: top, left, bottom, right, inclusive.
 constexpr std::size_t kRectSize = 16;
+
+/// The last coordinate a portion covers from its first one over an extent of either sign,
+/// worked out in 64 bits: any 32-bit point and extent may be stored, and an edge past the
+/// 32-bit range is answered at the range's end.
+std::int32_t FarEdge(std::int32_t from, std::int32_t extent)
+{
+    const std::int64_t edge = std::int64_t{from} + std::abs(std::int64_t{extent}) - 1;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        edge, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 } // namespace
 
 OSErr16 CMappingRequests::Rectangle(const SStoreRequest& request)
@@ -41,8 +52,8 @@ OSErr16 CMappingRequests::Rectangle(const SStoreRequest& request)
     const std::int32_t left = UValueBytes::Int32At(point, 0);
     const std::int32_t top = UValueBytes::Int32At(point, 1);
     const std::string rect =
-        UValueBytes::Int32s({top, left, top + std::abs(UValueBytes::Int32At(extent, 1)) - 1,
-                             left + std::abs(UValueBytes::Int32At(extent, 0)) - 1});
+        UValueBytes::Int32s({top, left, FarEdge(top, UValueBytes::Int32At(extent, 1)),
+                             FarEdge(left, UValueBytes::Int32At(extent, 0))});
     std::memcpy(request.value.data(), rect.data(), kRectSize);
     return kNoErr;
 }

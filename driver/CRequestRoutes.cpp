@@ -11,7 +11,9 @@
 #include "driver/CToolRecordRequests.h"
 #include "driver/EDriverParameter.h"
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -96,9 +98,20 @@ const SRequestRoute kRoutes[] = {
 
 const SRequestRoute* CRequestRoutes::Find(ENodeKind kind, std::uint16_t parameter)
 {
-    for (const SRequestRoute& route : kRoutes)
-        if (route.kind == kind && route.parameter == parameter)
-            return &route;
+    // Every request asks, most of them for a plain value: look only at the rows of the kind.
+    static const auto kByKind = []
+    {
+        std::array<std::vector<const SRequestRoute*>, kNodeKindCount> byKind;
+        for (const SRequestRoute& route : kRoutes)
+            byKind[static_cast<std::size_t>(route.kind)].push_back(&route);
+        return byKind;
+    }();
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= kNodeKindCount)
+        return nullptr;
+    for (const SRequestRoute* route : kByKind[index])
+        if (route->parameter == parameter)
+            return route;
     return nullptr;
 }
 

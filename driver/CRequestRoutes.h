@@ -6,7 +6,7 @@
 #include "driver/SStoreRequest.h"
 
 /// Serves one value of one kind of object.
-using FStoreHandler = OSErr16 (*)(const SStoreRequest& request);
+using StoreHandler = OSErr16 (*)(const SStoreRequest& request);
 
 /// A value an object answers by name rather than from its kind's value table: counts,
 /// presence flags, identities, creation and deletion, readings and the driver's own requests.
@@ -14,7 +14,7 @@ struct SRequestRoute
 {
     ENodeKind kind;
     EParameterIdentifier parameter;
-    FStoreHandler handler;
+    StoreHandler handler;
     const SParamSpec* spec;                ///< what describe answers; none: the value table's
     const SParamSpec* wholeSpec = nullptr; ///< what describe answers at selector 0, if other
 };

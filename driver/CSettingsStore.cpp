@@ -133,7 +133,7 @@ SSettingsNode* CSettingsStore::RecordOfTool(SSettingsNode& tablet, int toolIndex
     }
     // A tool met for the first time, or whose record was deleted, is known as soon as it is
     // used, with a mapping of its own.
-    if (tablet.entries.size() >= 0xFFFF)
+    if (tablet.entries.size() >= kMaxRecordIndexes)
         return nullptr;
     const CTreeBuilder builder(mProfile);
     tablet.entries.push_back(builder.BuildRecord(profile, tool, 0));

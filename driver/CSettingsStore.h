@@ -44,6 +44,16 @@ public:
         std::uint16_t lastRecord = 0;
     };
     static constexpr std::uint16_t kNone16 = 0xFFFF;
+    /// Indexes of records travel in 16 bits and stay taken when a record is deleted.
+    static constexpr std::size_t kMaxRecordIndexes = 0xFFFF;
+
+    /// What clients may make, so that the preferences file and every save stay small: live tool
+    /// records of a tablet, applications, per-application function sets of a tablet, and pop-up
+    /// menu entries of a tablet at every level. A create past a bound answers kErrNoMemory.
+    static constexpr std::size_t kMaxRecords = 1024;
+    static constexpr std::size_t kMaxApplications = 256;
+    static constexpr std::size_t kMaxFunctionSets = kMaxApplications + 1;
+    static constexpr std::size_t kMaxPopupEntries = 2048;
 
     explicit CSettingsStore(SDeviceProfile profile);
     ~CSettingsStore();

@@ -59,6 +59,8 @@ const char* CTabletCtl::ResultText(OSErr16 result)
         return "malformed request (wrong value size or key path)";
     case kErrNotSupported:
         return "not supported by this value";
+    case kErrNoMemory:
+        return "no more objects of this kind can be made";
     case kErrGeneric:
         return "no reply from the driver";
     default:

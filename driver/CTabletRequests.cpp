@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr std::size_t kMaxFunctionSets = 0xFFFF; ///< indexes travel in 16 bits
 // Calibration progress: past 100 after the first stage, past 200 when done.
 constexpr double kCalibrationUnitsPerSecond = 60;
 constexpr std::int64_t kCalibrationDone = 202;
@@ -78,8 +77,10 @@ OSErr16 CTabletRequests::CreateFunctionSet(const SStoreRequest& request, NodeLis
 {
     if (request.value.size() < 2)
         return kErrMalformed;
-    if (list.empty() || list.size() >= kMaxFunctionSets)
+    if (list.empty())
         return kErrNotSupported;
+    if (list.size() >= CSettingsStore::kMaxFunctionSets)
+        return kErrNoMemory;
     // A new application's pop-up menu or controls start out as those for all applications;
     // the caller then writes the application identifier.
     auto source =

@@ -77,8 +77,12 @@ OSErr16 CToolRecordRequests::Create(const SStoreRequest& request)
     if (appId != 0 && std::none_of(apps.begin(), apps.end(),
                                    [&](const auto& app) { return app->appId == appId; }))
         return kErrNotFound; // no such application
-    if (tablet.entries.size() >= 0xFFFF)
+    if (tablet.entries.size() >= CSettingsStore::kMaxRecordIndexes)
         return kErrNotSupported;
+    if (std::count_if(tablet.entries.begin(), tablet.entries.end(),
+                      [](const auto& held) { return !held->gone; }) >=
+        static_cast<std::ptrdiff_t>(CSettingsStore::kMaxRecords))
+        return kErrNoMemory;
 
     // A new application's record starts out as the tool's record for all applications.
     auto record = templateRecord->Clone();

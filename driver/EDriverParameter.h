@@ -8,25 +8,16 @@
 #include <cstdint>
 
 /// Objects and values of the driver's own.
-constexpr EParameterIdentifier kParamBattery = 3;
 constexpr EParameterIdentifier kParamJoystick = 6;
-constexpr EParameterIdentifier kParamPart = 11; ///< (11, kind): a group of an area
 constexpr EParameterIdentifier kParamOptions = 14;
-constexpr EParameterIdentifier kParamArea = 24; ///< (24, position): an area of a controls set
 constexpr EParameterIdentifier kParamEntryFunction = 41;
 constexpr EParameterIdentifier kParamTabletPoint = 60;  ///< first point of a tablet side
 constexpr EParameterIdentifier kParamTabletExtent = 61; ///< extent of a tablet side
 constexpr EParameterIdentifier kParamScreenPoint = 78;  ///< first point of the screen side
 constexpr EParameterIdentifier kParamScreenExtent = 79; ///< extent of the screen side
-constexpr EParameterIdentifier kParamMovePopupEntry = 112;
 constexpr EParameterIdentifier kParamTabletModel = 124;
-constexpr EParameterIdentifier kParamPopupCount = 146;
-constexpr EParameterIdentifier kParamAddPopupMenu = 157;
-constexpr EParameterIdentifier kParamAddControls = 158;
-constexpr EParameterIdentifier kParamAddPopupEntry = 159;
 constexpr EParameterIdentifier kParamReadingRaw = 168;
 constexpr EParameterIdentifier kParamReadingProcessed = 190;
-constexpr EParameterIdentifier kParamRestorePopup = 198;
 constexpr EParameterIdentifier kParamCurrentTablet = 202;
 constexpr EParameterIdentifier kParamCurrentRecord = 203;
 constexpr EParameterIdentifier kParamVersion = 219;
@@ -38,10 +29,6 @@ constexpr EParameterIdentifier kParamReadingExtra = 246;
 constexpr EParameterIdentifier kParamReadingSwitches = 247;
 constexpr EParameterIdentifier kParamReadingProcessedExtra = 248;
 constexpr EParameterIdentifier kParamDisplayCount = 270;
-
-/// Selectors of the mapping path (5, app, by id), (kind, 0), ...: which set it names.
-constexpr EParameterIdentifier kMappingSetOfRecord = 2; ///< a record's set, made again on a write
-constexpr EParameterIdentifier kMappingSetExact = 3;    ///< only a set that is there
 
 /// The kind of control group that holds one ring.
 constexpr std::uint16_t kGroupRing = 5;

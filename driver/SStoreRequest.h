@@ -42,7 +42,7 @@ struct SStoreRequest
     /// The application identifier of an object: a field of the object, not a stored value.
     OSErr16 Identity(std::uint32_t& field) const;
     /// The presence flag of a live object: reads 1; writing 0 calls remove.
-    template <class FRemove> OSErr16 Presence(FRemove remove) const
+    template <class Remove> OSErr16 Presence(Remove remove) const
     {
         if (!IsSet())
             return ReadOnly(1);

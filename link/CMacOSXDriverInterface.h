@@ -3,6 +3,7 @@
 
 #include "link/CDriverInterface.h"
 #include "link/CMessagingClient.h"
+#include "link/DriverProtocol.h"
 
 #include <memory>
 
@@ -14,8 +15,8 @@ inline constexpr const char* kConsumerControlPanelBundleIdentifier = "com.kolvo.
 class CMacOSXDriverInterface : public CDriverInterface
 {
 public:
-    static constexpr const char* kPrimaryPortName = "com.kolvo.VadIraduzDriverMessageServer";
-    static constexpr const char* kFallbackPortName = "com.kolvo.DriverMessageServer";
+    static constexpr const char* kPrimaryPortName = kDriverPortName;
+    static constexpr const char* kFallbackPortName = kDriverFallbackPortName;
     static constexpr double kSendTimeout = 1.0;
     static constexpr double kReceiveTimeout = 1.0;
     /// The mode in which a reply is awaited; replies here are awaited on the socket alone.

@@ -10,21 +10,29 @@ inline constexpr const char* kDriverPortName = "com.kolvo.VadIraduzDriverMessage
 inline constexpr const char* kDriverFallbackPortName = "com.kolvo.DriverMessageServer";
 
 /// Segments that lead to containers and their members.
-constexpr EParameterIdentifier kParamDriver = 1;          ///< (1, 0): leads to the system object
-constexpr EParameterIdentifier kParamTablet = 2;          ///< (2, n): a tablet of the root
-constexpr EParameterIdentifier kParamRecord = 4;          ///< (4, n): a tool record of a tablet
-constexpr EParameterIdentifier kParamMappingApp = 5;      ///< mapping path: the application
-constexpr EParameterIdentifier kParamPopup = 7;           ///< (7, n): a tablet's pop-up menu
-constexpr EParameterIdentifier kParamEntry = 8;           ///< (8, n): an entry of a menu
-constexpr EParameterIdentifier kParamApplication = 9;     ///< (9, n): an application
-constexpr EParameterIdentifier kParamMapping = 12;        ///< (12, 0): a tablet's mappings
-constexpr EParameterIdentifier kParamSystem = 16;         ///< (1, 0), (16, 0): displays and modes
-constexpr EParameterIdentifier kParamApplications = 18;   ///< (18, 0): the application list
-constexpr EParameterIdentifier kParamMappingTool = 19;    ///< mapping path: the tool
-constexpr EParameterIdentifier kParamTabletSide = 20;     ///< (20, k): a tablet side of a mapping
-constexpr EParameterIdentifier kParamScreenSide = 21;     ///< (21, 2): the screen side
-constexpr EParameterIdentifier kParamControls = 23;       ///< (23, n): a tablet's controls set
+constexpr EParameterIdentifier kParamDriver = 1;        ///< (1, 0): leads to the system object
+constexpr EParameterIdentifier kParamTablet = 2;        ///< (2, n): a tablet of the root
+constexpr EParameterIdentifier kParamBattery = 3;       ///< (3, 0): a tablet's battery
+constexpr EParameterIdentifier kParamRecord = 4;        ///< (4, n): a tool record of a tablet
+constexpr EParameterIdentifier kParamMappingApp = 5;    ///< mapping path: the application
+constexpr EParameterIdentifier kParamPopup = 7;         ///< (7, n): a tablet's pop-up menu
+constexpr EParameterIdentifier kParamEntry = 8;         ///< (8, n): an entry of a menu
+constexpr EParameterIdentifier kParamApplication = 9;   ///< (9, n): an application
+constexpr EParameterIdentifier kParamPart = 11;         ///< (11, kind): a part of a tool or an area
+constexpr EParameterIdentifier kParamMapping = 12;      ///< (12, 0): a tablet's mappings
+constexpr EParameterIdentifier kParamSystem = 16;       ///< (1, 0), (16, 0): displays and modes
+constexpr EParameterIdentifier kParamApplications = 18; ///< (18, 0): the application list
+constexpr EParameterIdentifier kParamMappingTool = 19;  ///< mapping path: the tool
+constexpr EParameterIdentifier kParamTabletSide = 20;   ///< (20, k): a tablet side of a mapping
+constexpr EParameterIdentifier kParamScreenSide = 21;   ///< (21, 2): the screen side
+constexpr EParameterIdentifier kParamControls = 23;     ///< (23, n): a tablet's controls set
+constexpr EParameterIdentifier kParamArea = 24;         ///< (24, n): an area of a controls set
 constexpr EParameterIdentifier kParamMappingDelete = 136; ///< mapping path that deletes the set
+
+/// The second segment of the mapping path (5, app, by id), (which, 0), (5, 0), (19, serial, by
+/// id), (19, tool number): which set of the record it names.
+constexpr EParameterIdentifier kMappingSetOfRecord = 2; ///< a write makes a deleted set again
+constexpr EParameterIdentifier kMappingSetExact = 3;    ///< only a set that is there
 
 /// Counts, presence and creation. A count's selector is the parameter of the container counted.
 constexpr EParameterIdentifier kParamCount = 28;          ///< children of a container
@@ -32,6 +40,14 @@ constexpr EParameterIdentifier kParamAttachedCount = 251; ///< of them, those at
 constexpr EParameterIdentifier kParamPresence = 172;      ///< 0 when gone; writing 0 deletes
 constexpr EParameterIdentifier kParamAddApplication = 142;
 constexpr EParameterIdentifier kParamAddRecord = 173;
+constexpr EParameterIdentifier kParamAddPopupMenu = 157;
+constexpr EParameterIdentifier kParamAddControls = 158;
+
+/// Pop-up menu entries.
+constexpr EParameterIdentifier kParamMovePopupEntry = 112; ///< (112, from): moves an entry
+constexpr EParameterIdentifier kParamPopupCount = 146;     ///< the entries of a menu
+constexpr EParameterIdentifier kParamAddPopupEntry = 159;
+constexpr EParameterIdentifier kParamRestorePopup = 198; ///< puts back the default menu
 
 /// Identity of a tool record.
 constexpr EParameterIdentifier kParamToolNumber = 37;

@@ -2,6 +2,7 @@
 #include "model/CDriverObject.h"
 
 #include "link/CDriverInterface.h"
+#include "link/DriverProtocol.h"
 #include "model/CAppObject.h"
 #include "model/CTabletObject.h"
 #include "model/SItemSpec.h"
@@ -41,19 +42,7 @@ const EDriverDataItem kApplyItems[] = {kItemDriverParam195, kItemDriverParam120,
                                        kItemDriverParam187, kItemDriverParam180,
                                        kItemAppsParam234,   kItemDriverParam223};
 
-enum : std::uint16_t
-{
-    kParamTablet = 2,
-    kParamApplication = 9,
-    kParamApplications = 18,
-    kParamPaneOnly = 27,
-    kParamCount = 28,
-    kParamSave = 102,
-    kParamAddApplication = 142,
-    kParamRunning = 193,
-    kParamAttachedCount = 251,
-};
-constexpr std::uint32_t kTabletKind = 2;
+constexpr EParameterIdentifier kParamPaneOnly = 27;
 
 CDriverObject* sDriverObject = nullptr;
 
@@ -219,10 +208,10 @@ OSErr16 CDriverObject::UpdateTabletContainerFromDriver()
 {
     std::uint16_t attached = 0;
     std::uint16_t used = 0;
-    if (const OSErr16 err = ReadRootCount(kParamAttachedCount, kTabletKind, false, attached);
+    if (const OSErr16 err = ReadRootCount(kParamAttachedCount, kParamTablet, false, attached);
         err != kNoErr)
         return err;
-    if (const OSErr16 err = ReadRootCount(kParamCount, kTabletKind, false, used); err != kNoErr)
+    if (const OSErr16 err = ReadRootCount(kParamCount, kParamTablet, false, used); err != kNoErr)
         return err;
 
     while (mNextTabletIndex < used)

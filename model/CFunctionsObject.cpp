@@ -1,6 +1,7 @@
 // A tablet's function set for one application: its children, items and driver entries.
 #include "model/CFunctionsObject.h"
 
+#include "link/DriverProtocol.h"
 #include "model/CAppObject.h"
 #include "model/CDisplayToggle.h"
 #include "model/CDriverObject.h"
@@ -13,13 +14,7 @@
 
 namespace
 {
-constexpr EParameterIdentifier kBatteryParameter = 3;
-constexpr EParameterIdentifier kPopupParameter = 7;
 constexpr EParameterIdentifier kDisplayToggleParameter = 12;
-constexpr EParameterIdentifier kControlsParameter = 23;
-constexpr EParameterIdentifier kApplicationIdParameter = 116;
-constexpr EParameterIdentifier kPopupListParameter = 157;
-constexpr EParameterIdentifier kControlsListParameter = 158;
 
 /// Items on the set's own path.
 const SItemSpec kOwnItems[] = {
@@ -49,7 +44,7 @@ OSErr16 CreateListEntry(const CDataKey& setKey, EParameterIdentifier listParamet
     if (const OSErr16 err = createKey.Execute(kCmdCreate, sizeof index, &index); err != kNoErr)
         return err;
     CDataKey idKey(setKey);
-    idKey.AddKey(entryParameter, index).AddKey(kApplicationIdParameter, 0);
+    idKey.AddKey(entryParameter, index).AddKey(kParamAppId, 0);
     return idKey.Execute(kCmdSet, sizeof identifier, &identifier);
 }
 
@@ -90,7 +85,7 @@ OSErr16 CFunctionsObject::GetDriverDataItem(EDriverDataItem item, CDriverData*& 
     else if (const SItemSpec* batterySpec = SItemSpec::Find(kBatteryItems, item))
     {
         CDataKey batteryKey(Key());
-        batteryKey.AddKey(kBatteryParameter, 0);
+        batteryKey.AddKey(kParamBattery, 0);
         err = batterySpec->Build(batteryKey, out);
     }
     else
@@ -110,11 +105,11 @@ CDataGrouping* CFunctionsObject::GetSubordinate(std::uint32_t index,
     {
     case kPopupIndex:
         if (!mpPopup)
-            mpPopup = MakeChildGrouping<CPopupRoot>(Key(), kPopupParameter, mAppID, kAddrByKind);
+            mpPopup = MakeChildGrouping<CPopupRoot>(Key(), kParamPopup, mAppID, kAddrByKind);
         return mpPopup.get();
     case kMenuIndex:
         if (!mpMenu)
-            mpMenu = MakeChildGrouping<CTabletMenu>(Key(), kControlsParameter, mAppID, kAddrByKind);
+            mpMenu = MakeChildGrouping<CTabletMenu>(Key(), kParamControls, mAppID, kAddrByKind);
         return mpMenu.get();
     case kDisplayToggleIndex:
         if (!mpDisplayToggle)
@@ -123,8 +118,8 @@ CDataGrouping* CFunctionsObject::GetSubordinate(std::uint32_t index,
         return mpDisplayToggle.get();
     case kControlsIndex:
         if (!mpControls)
-            mpControls = MakeChildGrouping<CTabletControlsGrouping>(Key(), kControlsParameter,
-                                                                    mAppID, kAddrByKind);
+            mpControls = MakeChildGrouping<CTabletControlsGrouping>(Key(), kParamControls, mAppID,
+                                                                    kAddrByKind);
         return mpControls.get();
     default:
         return nullptr;
@@ -166,15 +161,15 @@ OSErr16 CFunctionsObject::CreateSubordinatesUsingAppID(std::uint32_t identifier)
     // Each identifier is written only to the entry the driver just made: a failed creation
     // leaves index unanswered, and writing there would give another set this application.
     if (const OSErr16 err =
-            CreateListEntry(Key(), kPopupListParameter, kPopupParameter, identifier, index);
+            CreateListEntry(Key(), kParamAddPopupMenu, kParamPopup, identifier, index);
         err != kNoErr)
         return err;
     if (const OSErr16 err =
-            CreateListEntry(Key(), kControlsListParameter, kControlsParameter, identifier, index);
+            CreateListEntry(Key(), kParamAddControls, kParamControls, identifier, index);
         err != kNoErr)
     {
         // No half sets: without controls the pop-up entry goes again.
-        DeleteListEntry(Key(), kPopupListParameter, identifier);
+        DeleteListEntry(Key(), kParamAddPopupMenu, identifier);
         return err;
     }
     return kNoErr;
@@ -184,15 +179,14 @@ OSErr16 CFunctionsObject::DeleteAllSubordinates()
 {
     if (mpControls || mpMenu)
     {
-        if (const OSErr16 err = DeleteListEntry(Key(), kControlsListParameter, mAppID);
-            err != kNoErr)
+        if (const OSErr16 err = DeleteListEntry(Key(), kParamAddControls, mAppID); err != kNoErr)
             return err;
         mpControls.reset();
         mpMenu.reset();
     }
     if (mpPopup)
     {
-        if (const OSErr16 err = DeleteListEntry(Key(), kPopupListParameter, mAppID); err != kNoErr)
+        if (const OSErr16 err = DeleteListEntry(Key(), kParamAddPopupMenu, mAppID); err != kNoErr)
             return err;
         mpPopup.reset();
     }

@@ -1,6 +1,7 @@
 // Mappings: the paths of a tool's mapping set, its items and the derived mapping values.
 #include "model/CMapping.h"
 
+#include "link/DriverProtocol.h"
 #include "model/SItemSpec.h"
 #include "values/CDriverData.h"
 #include "values/CMappingDisplayAreaData.h"
@@ -92,11 +93,6 @@ const EDriverDataItem kApplyItems[] = {
 constexpr std::uint16_t kPuckTypes[] = {3,  5,  6,  8,  12, 13, 14, 16, 18, 21, 29, 30, 31,
                                         33, 35, 36, 39, 41, 43, 44, 47, 56, 60, 64, 72};
 
-constexpr EParameterIdentifier kToolTypeParameter = 115;
-constexpr EParameterIdentifier kContainerParameter = 12;
-constexpr EParameterIdentifier kApplicationParameter = 5;
-constexpr EParameterIdentifier kToolParameter = 19;
-constexpr EParameterIdentifier kDeleteToolParameter = 136;
 constexpr EParameterIdentifier kLayoutParameter = 126;
 /// Segments the deepest mapping path adds below the tablet's path.
 constexpr std::uint16_t kDeepestBelowTablet = 8;
@@ -135,7 +131,7 @@ bool CMapping::IsPuckToolType(std::uint16_t toolType)
 OSErr16 CMapping::SetTransducerIndex(const CDataKey& recordKey)
 {
     CDataKey key(recordKey);
-    key.AddKey(kToolTypeParameter, 0);
+    key.AddKey(kParamToolType, 0);
     std::uint16_t toolType = 0;
     if (const OSErr16 err = key.Execute(kCmdGet, sizeof toolType, &toolType); err != kNoErr)
         return err;
@@ -159,47 +155,47 @@ OSErr16 CMapping::Init(const CDataKey& key)
 CDataKey CMapping::ContainerKey() const
 {
     CDataKey key(Key());
-    key.AddKey(kContainerParameter, 0);
+    key.AddKey(kParamMapping, 0);
     return key;
 }
 
 CDataKey CMapping::SetKey() const
 {
-    return ApplicationToolKey(2, kToolParameter);
+    return ApplicationToolKey(kMappingSetOfRecord, kParamMappingTool);
 }
 
 CDataKey CMapping::ScreenKey() const
 {
     CDataKey key = SetKey();
-    key.AddKey(21, 2);
+    key.AddKey(kParamScreenSide, 2);
     return key;
 }
 
 CDataKey CMapping::TabletSideKey(std::uint32_t side) const
 {
     CDataKey key = SetKey();
-    key.AddKey(20, side);
+    key.AddKey(kParamTabletSide, side);
     return key;
 }
 
 CDataKey CMapping::SharedSetKey() const
 {
     CDataKey key = ContainerKey();
-    key.AddKey(kApplicationParameter, 0, kAddrMode5).AddKey(kToolParameter, 0, kAddrMode5);
+    key.AddKey(kParamMappingApp, 0, kAddrMode5).AddKey(kParamMappingTool, 0, kAddrMode5);
     return key;
 }
 
 CDataKey CMapping::RecordSetKey(std::uint16_t toolParameter) const
 {
-    return ApplicationToolKey(3, toolParameter);
+    return ApplicationToolKey(kMappingSetExact, toolParameter);
 }
 
 CDataKey CMapping::ApplicationToolKey(std::uint16_t setParameter, std::uint16_t toolParameter) const
 {
     CDataKey key = ContainerKey();
-    key.AddKey(kApplicationParameter, mApplicationId, kAddrByID)
+    key.AddKey(kParamMappingApp, mApplicationId, kAddrByID)
         .AddKey(setParameter, 0)
-        .AddKey(kApplicationParameter, 0)
+        .AddKey(kParamMappingApp, 0)
         .AddKey(toolParameter, mSerialId, kAddrByID)
         .AddKey(toolParameter, mToolNumber);
     return key;
@@ -238,11 +234,11 @@ OSErr16 CMapping::BuildItem(EDriverDataItem item, CDriverData*& out)
             break;
         case EPath::kSharedSide:
             key = SharedSetKey();
-            key.AddKey(20, 2);
+            key.AddKey(kParamTabletSide, 2);
             break;
         case EPath::kSharedScreen:
             key = SharedSetKey();
-            key.AddKey(21, 2);
+            key.AddKey(kParamScreenSide, 2);
             break;
         }
         return row.itemSpec.Build(key, out);
@@ -327,12 +323,12 @@ OSErr16 CMapping::Reset()
 
 OSErr16 CMapping::DeleteFromDriver()
 {
-    return RecordSetKey(kDeleteToolParameter).Execute(kCmdDelete, 0, nullptr);
+    return RecordSetKey(kParamMappingDelete).Execute(kCmdDelete, 0, nullptr);
 }
 
 bool CMapping::DoesMappingSetExist()
 {
-    CDataKey key = RecordSetKey(kToolParameter);
+    CDataKey key = RecordSetKey(kParamMappingTool);
     key.AddKey(kLayoutParameter, 0);
     std::uint16_t layout = 0;
     return key.Execute(kCmdGet, sizeof layout, &layout) == kNoErr;

@@ -1,6 +1,7 @@
 // A tablet's list of function sets, kept in step with the driver's pop-up menu entries.
 #include "model/CMetaFunctions.h"
 
+#include "link/DriverProtocol.h"
 #include "model/CAppObject.h"
 #include "model/CDriverObject.h"
 #include "model/CFunctionsObject.h"
@@ -12,9 +13,6 @@
 namespace
 {
 constexpr EParameterIdentifier kPaneOnlyParameter = 27;
-constexpr EParameterIdentifier kCountParameter = 28;
-constexpr EParameterIdentifier kPopupParameter = 7;
-constexpr EParameterIdentifier kApplicationIdParameter = 116;
 /// The selector of the count segment that counts pop-up menus.
 constexpr std::uint32_t kPopupCountKind = 9;
 /// The tool type and the name reference under which the function entry shows in tool lists.
@@ -74,7 +72,7 @@ OSErr16 CMetaFunctions::GetDriverDataItem(EDriverDataItem item, CDriverData*& ou
 OSErr16 CMetaFunctions::UpdateFunctionsFromDriver()
 {
     CDataKey countKey(Key());
-    countKey.AddKey(kCountParameter, kPopupCountKind, kAddrByID).AddKey(kPopupParameter, 0);
+    countKey.AddKey(kParamCount, kPopupCountKind, kAddrByID).AddKey(kParamPopup, 0);
     std::uint16_t count = 0;
     if (const OSErr16 err = countKey.Execute(kCmdGet, sizeof count, &count); err != kNoErr)
         return err;
@@ -85,7 +83,7 @@ OSErr16 CMetaFunctions::UpdateFunctionsFromDriver()
     for (std::uint16_t index = 0; index < count; ++index)
     {
         CDataKey idKey(Key());
-        idKey.AddKey(kPopupParameter, index).AddKey(kApplicationIdParameter, 0);
+        idKey.AddKey(kParamPopup, index).AddKey(kParamAppId, 0);
         std::uint32_t identifier = 0;
         if (const OSErr16 err = idKey.Execute(kCmdGet, sizeof identifier, &identifier);
             err != kNoErr)

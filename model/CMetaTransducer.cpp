@@ -1,6 +1,7 @@
 // Physical tools: their records, kept in step with the driver, and per-application records.
 #include "model/CMetaTransducer.h"
 
+#include "link/DriverProtocol.h"
 #include "model/CAppObject.h"
 #include "model/CDriverObject.h"
 #include "model/CPuck.h"
@@ -21,9 +22,6 @@ const SItemSpec kMetaItems[] = {
     {kItemToolNumber, 37, kTypeShort, kBehaviourLive},
 };
 
-constexpr EParameterIdentifier kRecordParameter = 4;
-constexpr EParameterIdentifier kToolTypeParameter = 115;
-constexpr EParameterIdentifier kCreateRecordParameter = 173;
 constexpr EParameterIdentifier kPaneOnlyParameter = 27;
 
 /// What the driver is sent to make a record of a tool for an application, and answers in the
@@ -144,9 +142,9 @@ CDataGrouping* CMetaTransducer::GetSubordinate(std::uint32_t index, ESubordinate
 OSErr16 CMetaTransducer::AddTransducerToContainer(std::uint16_t recordIndex)
 {
     CDataKey recordKey = TabletKey();
-    recordKey.AddKey(kRecordParameter, recordIndex, kAddrByIndex);
+    recordKey.AddKey(kParamRecord, recordIndex, kAddrByIndex);
     CDataKey typeKey(recordKey);
-    typeKey.AddKey(kToolTypeParameter, 0);
+    typeKey.AddKey(kParamToolType, 0);
     std::uint16_t toolType = 0;
     if (const OSErr16 err = typeKey.Execute(kCmdGet, sizeof toolType, &toolType); err != kNoErr)
         return err;
@@ -228,7 +226,7 @@ OSErr16 CMetaTransducer::CreateTransducerUsingAppLongName(const char* longName)
         return err;
 
     CDataKey createKey = TabletKey();
-    createKey.AddKey(kCreateRecordParameter, 0);
+    createKey.AddKey(kParamAddRecord, 0);
     if (const OSErr16 err = createKey.Execute(kCmdCreate, sizeof creation, &creation);
         err != kNoErr)
         return err;

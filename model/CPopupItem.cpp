@@ -1,14 +1,12 @@
 // Pop-up menu entries: their items, validity, safety step, moves and deletion.
 #include "model/CPopupItem.h"
 
+#include "link/DriverProtocol.h"
 #include "model/SItemSpec.h"
 #include "values/CDriverData.h"
 
 namespace
 {
-constexpr EParameterIdentifier kEntryParameter = 8;
-constexpr EParameterIdentifier kEntryInParentParameter = 159;
-constexpr EParameterIdentifier kMoveEntryParameter = 112;
 
 const SItemSpec kEntryItems[] = {
     {kItemPopupKind, 41, kTypeLong, kBehaviourApply},
@@ -28,7 +26,7 @@ CPopupItem::~CPopupItem()
         return;
     CDataKey deleteKey(Key());
     deleteKey.RemoveKey();
-    deleteKey.AddKey(kEntryInParentParameter, static_cast<std::uint32_t>(mPosition));
+    deleteKey.AddKey(kParamAddPopupEntry, static_cast<std::uint32_t>(mPosition));
     deleteKey.Execute(kCmdDelete, 0, nullptr);
 }
 
@@ -36,7 +34,7 @@ OSErr16 CPopupItem::Init(const CDataKey& parentKey, std::int32_t position)
 {
     mPosition = position;
     CDataKey key(parentKey);
-    key.AddKey(kEntryParameter, static_cast<std::uint32_t>(position));
+    key.AddKey(kParamEntry, static_cast<std::uint32_t>(position));
     return CDataGrouping::Init(key);
 }
 
@@ -109,7 +107,7 @@ OSErr16 CPopupItem::MoveDataToPos(std::int32_t newPosition)
         return kNoErr;
     CDataKey moveKey(Key());
     moveKey.RemoveKey();
-    moveKey.AddKey(kMoveEntryParameter, static_cast<std::uint32_t>(mPosition));
+    moveKey.AddKey(kParamMovePopupEntry, static_cast<std::uint32_t>(mPosition));
     std::uint16_t position = static_cast<std::uint16_t>(newPosition);
     return moveKey.Execute(kCmdSet, sizeof position, &position);
 }

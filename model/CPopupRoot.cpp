@@ -1,6 +1,7 @@
 // Pop-up menus: entries that follow the driver's count, and the menu's own items.
 #include "model/CPopupRoot.h"
 
+#include "link/DriverProtocol.h"
 #include "model/CPopupItem.h"
 #include "model/SItemSpec.h"
 #include "values/CDriverData.h"
@@ -9,9 +10,6 @@
 
 namespace
 {
-constexpr EParameterIdentifier kEntryCountParameter = 146;
-constexpr EParameterIdentifier kAppendEntryParameter = 159;
-constexpr EParameterIdentifier kRestoreDefaultParameter = 198;
 
 const SItemSpec kMenuItems[] = {
     {kItemPopupText, 231, kTypeFlatString, kBehaviourLive},
@@ -43,7 +41,7 @@ OSErr16 CPopupRoot::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 OSErr16 CPopupRoot::ReadEntryCount(std::uint16_t& count)
 {
     CDataKey countKey(Key());
-    countKey.AddKey(kEntryCountParameter, 0);
+    countKey.AddKey(kParamPopupCount, 0);
     count = 0;
     const OSErr16 err = countKey.Execute(kCmdGet, sizeof count, &count);
     if (err != kNoErr)
@@ -80,7 +78,7 @@ CPopupItem* CPopupRoot::EntryAt(std::uint32_t index, bool& counted)
     if (index == known)
     {
         CDataKey appendKey(Key());
-        appendKey.AddKey(kAppendEntryParameter, 0);
+        appendKey.AddKey(kParamAddPopupEntry, 0);
         if (appendKey.Execute(kCmdCreate, 0, nullptr) != kNoErr)
             return nullptr;
         ++known;
@@ -139,7 +137,7 @@ OSErr16 CPopupRoot::Reset()
 {
     PopupContainerApplyReset(false);
     CDataKey restoreKey(Key());
-    restoreKey.AddKey(kRestoreDefaultParameter, 0);
+    restoreKey.AddKey(kParamRestorePopup, 0);
     return restoreKey.Execute(kCmdSet, 0, nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Tips and erasers: the pressure items and the family choice of the feel tables.
 #include "model/CPressureButton.h"
 
+#include "link/DriverProtocol.h"
 #include "model/SItemSpec.h"
 #include "values/CClickThresholdData.h"
 #include "values/CDriverData.h"
@@ -40,9 +41,6 @@ const SPressureSpec kPressureItems[] = {
     {{kItemPenParam245, 245, kTypeLong, kBehaviourLive}, EPath::kOwn},
     {{kItemPenReading168, 168, kTypeShort, kBehaviourLive, 8}, EPath::kTablet},
 };
-
-constexpr EParameterIdentifier kToolTypeParameter = 115;
-constexpr EParameterIdentifier kRecordParameter = 4;
 
 const EDriverDataItem kPressureApplyItems[] = {
     kItemPressureCurve, kItemPenParam42,        kItemPenParam111,
@@ -106,7 +104,7 @@ CDataKey CPressureButton::TabletKey() const
 OSErr16 CPressureButton::ReadFamily(EPressureFamily& family)
 {
     CDataKey key = ToolKey();
-    key.AddKey(kToolTypeParameter, 0);
+    key.AddKey(kParamToolType, 0);
     std::uint16_t toolType = 0;
     if (const OSErr16 err = key.Execute(kCmdGet, sizeof toolType, &toolType); err != kNoErr)
         return err;
@@ -139,8 +137,8 @@ OSErr16 CPressureButton::BuildProximityItem(CDriverData*& out)
     OBJECT_KEY button;
     Key().GetLastKey(button);
     CDataKey key = TabletKey();
-    key.AddKey(kRecordParameter, typeValue, kAddrByKind)
-        .AddKey(kRecordParameter, serialValue, kAddrByKind)
+    key.AddKey(kParamRecord, typeValue, kAddrByKind)
+        .AddKey(kParamRecord, serialValue, kAddrByKind)
         .AddKey(button.parameter, button.selector, static_cast<EAddressingMode>(button.mode));
     return BuildDDObject(out, key, 111, kTypeShort, kBehaviourLive);
 }

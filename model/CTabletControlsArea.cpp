@@ -1,6 +1,7 @@
 // A control area of a tablet: the sub-areas by control kind.
 #include "model/CTabletControlsArea.h"
 
+#include "link/DriverProtocol.h"
 #include "model/TOwnedChild.h"
 
 namespace
@@ -15,12 +16,10 @@ enum : std::uint32_t
     kKindRing = 5,
 };
 
-constexpr std::uint16_t kControlParameter = 11;
-
 template <typename T> T* Held(std::unique_ptr<T>& slot, const CDataKey& key, std::uint32_t kind)
 {
     if (!slot)
-        slot = MakeChildGrouping<T>(key, kControlParameter, kind, kAddrByKind);
+        slot = MakeChildGrouping<T>(key, kParamPart, kind, kAddrByKind);
     return slot.get();
 }
 } // namespace

@@ -1,14 +1,13 @@
 // A function set's tablet controls: the control areas by position.
 #include "model/CTabletControlsGrouping.h"
 
+#include "link/DriverProtocol.h"
 #include "model/TOwnedChild.h"
 #include "model/UControlItems.h"
 #include "values/CDriverData.h"
 
 namespace
 {
-constexpr EParameterIdentifier kApplicationIdParameter = 116;
-constexpr EParameterIdentifier kPositionParameter = 24;
 /// The controls grouping hangs one segment below the tablet: (23, set).
 constexpr int kSegmentsBelowTablet = 1;
 } // namespace
@@ -18,7 +17,7 @@ OSErr16 CTabletControlsGrouping::Init(const CDataKey& key)
     if (const OSErr16 err = CDataGrouping::Init(key); err != kNoErr)
         return err;
     CDataKey probe(Key());
-    probe.AddKey(kApplicationIdParameter, 0);
+    probe.AddKey(kParamAppId, 0);
     std::uint32_t applicationId = 0;
     return probe.Execute(kCmdGet, sizeof applicationId, &applicationId);
 }
@@ -51,8 +50,7 @@ CDataGrouping* CTabletControlsGrouping::GetSubordinate(std::uint32_t index,
     const std::uint32_t position = index - kFirstArea;
     std::unique_ptr<CTabletControlsArea>& area = mpAreas[position];
     if (!area)
-        area = MakeChildGrouping<CTabletControlsArea>(Key(), kPositionParameter, position,
-                                                      kAddrByKind);
+        area = MakeChildGrouping<CTabletControlsArea>(Key(), kParamArea, position, kAddrByKind);
     return area.get();
 }
 

@@ -1,12 +1,12 @@
 // The tablet menu's entries, counted by the driver and made on demand.
 #include "model/CTabletMenu.h"
 
+#include "link/DriverProtocol.h"
 #include "model/TOwnedChild.h"
 #include "values/CDriverData.h"
 
 namespace
 {
-constexpr EParameterIdentifier kEntryCountParameter = 146;
 constexpr EParameterIdentifier kEntryParameter = 24;
 constexpr EParameterIdentifier kPaneOnlyParameter = 27;
 } // namespace
@@ -16,7 +16,7 @@ OSErr16 CTabletMenu::Init(const CDataKey& key)
     if (const OSErr16 err = CDataGrouping::Init(key); err != kNoErr)
         return err;
     CDataKey countKey(Key());
-    countKey.AddKey(kEntryCountParameter, 0);
+    countKey.AddKey(kParamPopupCount, 0);
     std::uint16_t count = 0;
     const OSErr16 err = countKey.Execute(kCmdGet, sizeof count, &count);
     mEntries.clear();

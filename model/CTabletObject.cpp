@@ -1,6 +1,7 @@
 // Tablets: settings, live readings, the accounting of tool records, function sets and extras.
 #include "model/CTabletObject.h"
 
+#include "link/DriverProtocol.h"
 #include "model/CBattery.h"
 #include "model/CJoystick.h"
 #include "model/CMetaFunctions.h"
@@ -39,16 +40,16 @@ const STabletSpec kCommonItems[] = {
     {{kItemTabletParam123, 123, kTypeShort, kBehaviourLive}},
     {{kItemTabletName, 29, kTypeFlatString, kBehaviourLive}},
     {{kItemTabletModel, 124, kTypeShort, kBehaviourLive}},
-    {{kItemTransducerRecordCount, 28, kTypeShort, kBehaviourLive, 4}},
+    {{kItemTransducerRecordCount, kParamCount, kTypeShort, kBehaviourLive, kParamRecord}},
     {{kItemTabletParam84, 84, kTypeEightBytesC, kBehaviourLive}},
     {{kItemTabletParam161, 161, kTypeLong, kBehaviourLive}},
-    {{kItemTabletControlsCount, 28, kTypeShort, kBehaviourLive}, EPath::kControls},
+    {{kItemTabletControlsCount, kParamCount, kTypeShort, kBehaviourLive}, EPath::kControls},
     {{kItemTabletVersion, 224, kTypeVersion, kBehaviourLive}},
     {{kItemTabletParam162, 162, kTypeByte, kBehaviourLive}},
     {{kItemTabletParam163, 163, kTypeByte, kBehaviourLive}},
     {{kItemTabletParam164, 164, kTypeByte, kBehaviourLive}},
     {{kItemTabletParam165, 165, kTypeByte, kBehaviourLive}},
-    {{kItemTabletPresent, 172, kTypeByte, kBehaviourLive}},
+    {{kItemTabletPresent, kParamPresence, kTypeByte, kBehaviourLive}},
     {{kItemTabletParam185, 185, kTypeShort, kBehaviourLive}},
     {{kItemTabletParam259, 259, kTypeShort, kBehaviourLive}},
     {{kItemTabletHardwareText, 182, kTypeFlatString, kBehaviourLive}},
@@ -111,7 +112,6 @@ const SItemSpec kRawItems[] = {
 /// The two switch readings item 186 stands for.
 constexpr std::uint32_t kCompositeSwitches[] = {2, 3};
 
-constexpr EParameterIdentifier kRecordParameter = 4;
 constexpr EParameterIdentifier kPaneOnlyParameter = 27;
 constexpr std::uint16_t kFirstCommonItem = kItemSelectedRow;
 constexpr std::uint16_t kLastCommonItem = kItemTabletParam258;
@@ -124,25 +124,25 @@ CDataKey PathOf(const CDataKey& tablet, EPath path)
     case EPath::kOwn:
         return tablet;
     case EPath::kSystem:
-        key.AddKey(1, 0).AddKey(16, 0);
+        key.AddKey(kParamDriver, 0).AddKey(kParamSystem, 0);
         return key;
     case EPath::kControls:
         key = tablet;
-        key.AddKey(23, 0, kAddrByKind);
+        key.AddKey(kParamControls, 0, kAddrByKind);
         return key;
     case EPath::kMappings:
         key = tablet;
-        key.AddKey(12, 0);
+        key.AddKey(kParamMapping, 0);
         return key;
     case EPath::kSurfaceSide:
         key = tablet;
-        key.AddKey(12, 0)
-            .AddKey(5, 0, kAddrByID)
-            .AddKey(2, 0)
-            .AddKey(5, 0)
-            .AddKey(19, 1, kAddrByID)
-            .AddKey(19, 16416)
-            .AddKey(20, 0);
+        key.AddKey(kParamMapping, 0)
+            .AddKey(kParamMappingApp, 0, kAddrByID)
+            .AddKey(kMappingSetOfRecord, 0)
+            .AddKey(kParamMappingApp, 0)
+            .AddKey(kParamMappingTool, 1, kAddrByID)
+            .AddKey(kParamMappingTool, 16416)
+            .AddKey(kParamTabletSide, 0);
         return key;
     }
     return tablet;
@@ -157,7 +157,7 @@ template <typename T> OSErr16 ReadAt(const CDataKey& key, T& out)
 CDataKey RecordValueKey(const CDataKey& tablet, std::uint32_t record, std::uint16_t parameter)
 {
     CDataKey key(tablet);
-    key.AddKey(kRecordParameter, record).AddKey(parameter, 0);
+    key.AddKey(kParamRecord, record).AddKey(parameter, 0);
     return key;
 }
 } // namespace
@@ -268,8 +268,8 @@ OSErr16 CTabletObject::BuildSelectedTool(CDriverData*& out)
         std::uint16_t position = 0;
         std::uint16_t toolType = 0;
         std::uint32_t serial = 0;
-        if (ReadAt(RecordValueKey(Key(), current, 115), toolType) == kNoErr &&
-            ReadAt(RecordValueKey(Key(), current, 38), serial) == kNoErr)
+        if (ReadAt(RecordValueKey(Key(), current, kParamToolType), toolType) == kNoErr &&
+            ReadAt(RecordValueKey(Key(), current, kParamToolSerial), serial) == kNoErr)
         {
             UpdateTransducerContainerFromDriver();
             position = FindMetaTransducer(serial, toolType);
@@ -375,9 +375,9 @@ std::uint16_t CTabletObject::FindMetaTransducer(std::uint32_t serial, std::uint1
 OSErr16 CTabletObject::UpdateTransducerContainerFromDriver()
 {
     CDataKey attachedKey(Key());
-    attachedKey.AddKey(251, 4);
+    attachedKey.AddKey(kParamAttachedCount, kParamRecord);
     CDataKey countKey(Key());
-    countKey.AddKey(28, 4);
+    countKey.AddKey(kParamCount, kParamRecord);
     std::uint16_t attached = 0;
     std::uint16_t records = 0;
     if (const OSErr16 err = ReadAt(attachedKey, attached); err != kNoErr)
@@ -390,15 +390,16 @@ OSErr16 CTabletObject::UpdateTransducerContainerFromDriver()
     {
         std::uint16_t toolType = 0;
         std::uint32_t serial = 0;
-        OSErr16 err = ReadAt(RecordValueKey(Key(), record, 115), toolType);
+        OSErr16 err = ReadAt(RecordValueKey(Key(), record, kParamToolType), toolType);
         if (err == kNoErr)
-            err = ReadAt(RecordValueKey(Key(), record, 38), serial);
+            err = ReadAt(RecordValueKey(Key(), record, kParamToolSerial), serial);
         if (err != kNoErr)
         {
             // A record the driver deleted before it was read keeps its index: account for it
             // and go on, so that the records after it still come in.
             std::uint8_t present = 1;
-            if (ReadAt(RecordValueKey(Key(), record, 172), present) == kNoErr && present == 0)
+            if (ReadAt(RecordValueKey(Key(), record, kParamPresence), present) == kNoErr &&
+                present == 0)
             {
                 ++mRemovedRecords;
                 continue;
@@ -418,7 +419,7 @@ OSErr16 CTabletObject::UpdateTransducerContainerFromDriver()
             if (!tool)
                 return kErrNoMemory;
             CDataKey toolKey(Key());
-            toolKey.AddKey(kRecordParameter, record);
+            toolKey.AddKey(kParamRecord, record);
             if (const OSErr16 initErr = tool->Init(toolKey); initErr != kNoErr)
                 return initErr;
             mMetaTransducers.push_back(std::move(tool));

@@ -1,6 +1,7 @@
 // Transducer records: their items, parts and mappings.
 #include "model/CTransducer.h"
 
+#include "link/DriverProtocol.h"
 #include "model/CAppObject.h"
 #include "model/CButton.h"
 #include "model/CDriverObject.h"
@@ -48,7 +49,7 @@ const SRecordSpec kRecordItems[] = {
     {{kItemDoubleClickTime, 113, kTypeLong, kBehaviourLive}, EPath::kOwn},
     {{kItemDoubleClickEnable, 170, kTypeByte, kBehaviourLive}, EPath::kOwn},
     {{kItemToolParam52, 52, kTypeShort, kBehaviourLive}, EPath::kOwn},
-    {{kItemToolPresent, 172, kTypeByte, kBehaviourLive}, EPath::kOwn},
+    {{kItemToolPresent, kParamPresence, kTypeByte, kBehaviourLive}, EPath::kOwn},
     {{kItemToolParam178, 178, kTypeShort, kBehaviourLive}, EPath::kOwn},
     {{kItemToolParam179, 179, kTypeByte, kBehaviourLive}, EPath::kOwn},
     {{kItemToolButtonCount, 71, kTypeByte, kBehaviourLive}, EPath::kOwn},
@@ -67,8 +68,6 @@ template <std::size_t N> bool Holds(const std::uint16_t (&codes)[N], std::uint16
     return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
 }
 
-constexpr EParameterIdentifier kPartParameter = 11;
-
 /// Makes a T at parentKey plus (11, index) into out: kErrNoMemory, or the failure of its Init.
 template <typename T>
 OSErr16 MakePart(const CDataKey& parentKey, std::uint32_t index,
@@ -79,7 +78,7 @@ OSErr16 MakePart(const CDataKey& parentKey, std::uint32_t index,
     if (!part)
         return kErrNoMemory;
     CDataKey key(parentKey);
-    key.AddKey(kPartParameter, index, kAddrByIndex);
+    key.AddKey(kParamPart, index, kAddrByIndex);
     if (const OSErr16 err = part->Init(key); err != kNoErr)
         return err;
     out = std::move(part);

@@ -1,9 +1,11 @@
 // The contract of the driver process over its real socket: commands, result codes, counts,
 // presence flags, creation and deletion, save, running flag and version.
+#include "driver/CSettingsStore.h"
 #include "link/FileVersion.h"
 #include "tests/driver/DriverTestSupport.h"
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -257,6 +259,108 @@ TEST_F(DriverProcessTest, FunctionSetsAreCountedByPopupMenusAndMadePerApplicatio
     EXPECT_EQ(Get({K(2, 0), K(23, kGimpId, kAddrByKind), K(116)}, id), kErrNotFound);
     EXPECT_EQ(Send(kCmdDelete, {K(2, 0), K(157, 0, kAddrByKind)}, none), kErrNotSupported)
         << "the set for all applications cannot go";
+}
+TEST_F(DriverProcessTest, WhatClientsMayMakeIsBoundedAndADeleteMakesRoomAgain)
+{
+    // Tens of thousands of objects would make every save stall all clients: past its bound a
+    // create is refused, and the objects already there keep working.
+    const OBJECT_KEY T = K(2, 0);
+    std::vector<std::uint8_t> none;
+    struct SRow
+    {
+        const char* name;
+        KeyPath create;
+        std::function<std::vector<std::uint8_t>(std::uint16_t)> value;
+        KeyPath count;
+        std::size_t bound;
+        std::function<OSErr16(std::uint16_t)> remove;
+    };
+    const SRow rows[] = {
+        {"applications",
+         {K(18), K(142)},
+         [](std::uint16_t) { return std::vector<std::uint8_t>(2); },
+         {K(18), K(28)},
+         CSettingsStore::kMaxApplications,
+         [&](std::uint16_t index) {
+             return Send(kCmdDelete, {K(18), K(142, index)}, none);
+         }},
+        {"tool records of a tablet",
+         {T, K(173)},
+         [](std::uint16_t n)
+         { return CreationRecord(2, static_cast<std::uint16_t>(n + 2), kPenSerial, 0); },
+         {T, K(251, 4)},
+         CSettingsStore::kMaxRecords,
+         [&](std::uint16_t index) {
+             return Set({T, K(4, index), K(172)}, std::uint8_t{0});
+         }},
+        {"pop-up menus of a tablet",
+         {T, K(157)},
+         [](std::uint16_t) { return std::vector<std::uint8_t>(2); },
+         {T, K(28, 9, kAddrByID), K(7, 0)},
+         CSettingsStore::kMaxFunctionSets,
+         [&](std::uint16_t index)
+         {
+             // Only a set given to an application can go.
+             const OSErr16 err = Set({T, K(7, index), K(116)}, kGimpId);
+             return err != kNoErr ? err : Send(kCmdDelete, {T, K(157, index)}, none);
+         }},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::uint64_t before = Number(row.count, 2);
+        ASSERT_LT(before, row.bound);
+        std::uint16_t last = 0;
+        OSErr16 result = kNoErr;
+        std::size_t made = 0;
+        for (; made <= row.bound; ++made)
+        {
+            std::vector<std::uint8_t> value = row.value(static_cast<std::uint16_t>(made));
+            result = Send(kCmdCreate, row.create, value);
+            if (result != kNoErr)
+                break;
+            last = static_cast<std::uint16_t>(value[0] | value[1] << 8);
+        }
+        EXPECT_EQ(result, kErrNoMemory);
+        EXPECT_EQ(made, row.bound - before);
+        EXPECT_EQ(Number(row.count, 2), row.bound);
+        ASSERT_EQ(row.remove(last), kNoErr);
+        std::vector<std::uint8_t> value = row.value(static_cast<std::uint16_t>(made + 1));
+        EXPECT_EQ(Send(kCmdCreate, row.create, value), kNoErr) << "a delete makes room";
+        value = row.value(static_cast<std::uint16_t>(made + 2));
+        EXPECT_EQ(Send(kCmdCreate, row.create, value), kErrNoMemory);
+    }
+    std::uint8_t saved = 1;
+    EXPECT_EQ(Get({K(102)}, saved), kNoErr) << "a save of everything made still succeeds";
+}
+
+TEST_F(DriverProcessTest, PopupEntriesOfATabletAreBoundedAtEveryLevel)
+{
+    // Entries may hold entries, so the bound counts a tablet's entries at every level.
+    const KeyPath menu = {K(2, 0), K(7, 0, kAddrByKind)};
+    OSErr16 result = kNoErr;
+    std::size_t made = 0;
+    for (std::uint32_t list = 0; result != kErrNoMemory && made <= CSettingsStore::kMaxPopupEntries;
+         ++list)
+    {
+        KeyPath create = menu;
+        if (list > 0)
+            create.push_back(K(8, list - 1));
+        create.push_back(K(159));
+        std::uint16_t index = 0;
+        CDataKey key = MakeKey(create);
+        while ((result = key.Execute(kCmdCreate, 2, &index)) == kNoErr)
+            ++made;
+        ASSERT_TRUE(result == kErrNotSupported || result == kErrNoMemory) << result;
+    }
+    EXPECT_EQ(result, kErrNoMemory);
+    EXPECT_LE(made, CSettingsStore::kMaxPopupEntries);
+    EXPECT_GT(made, CSettingsStore::kMaxPopupEntries / 2);
+    std::vector<std::uint8_t> none;
+    ASSERT_EQ(Send(kCmdDelete, {menu[0], menu[1], K(159, 0)}, none), kNoErr);
+    std::uint16_t index = 0;
+    CDataKey again = MakeKey({menu[0], menu[1], K(159)});
+    EXPECT_EQ(again.Execute(kCmdCreate, 2, &index), kNoErr) << "a delete makes room";
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "tests/driver/DriverTestSupport.h"
 
 #include <array>
+#include <limits>
 
 namespace
 {
@@ -318,6 +319,64 @@ TEST_F(DriverProcessTest, ThePortionRectangleFollowsThePointAndExtent)
     std::int32_t current[3] = {};
     ASSERT_EQ(Get(With(kCurrentSet, {K(20, 2), K(60)}), current), kNoErr);
     EXPECT_EQ(current[0], 100) << "the mode-5 form reaches the pen's own mapping";
+}
+
+TEST_F(DriverProcessTest, APortionRectangleAtTheEndsOfTheRangeStaysInIt)
+{
+    // Every 32-bit point and extent is taken; an edge past the 32-bit range is answered at
+    // the range's end instead of wrapping round to the other sign.
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct SRow
+    {
+        const char* name;
+        OBJECT_KEY side, point, extent, rect;
+        std::array<std::int32_t, 3> pointValue, extentValue;
+        std::array<std::int32_t, 4> expected; ///< top, left, bottom, right
+    };
+    const SRow rows[] = {
+        {"far edges past the top of the range",
+         K(20, 2),
+         K(60),
+         K(61),
+         K(243),
+         {2147483000, 2147483000, 0},
+         {5000, 5000, 1},
+         {2147483000, 2147483000, kMax, kMax}},
+        {"the most negative extent",
+         K(20, 2),
+         K(60),
+         K(61),
+         K(243),
+         {0, 0, 0},
+         {kMin, kMin, 1},
+         {0, 0, kMax, kMax}},
+        {"an empty portion at the bottom of the range",
+         K(20, 2),
+         K(60),
+         K(61),
+         K(243),
+         {kMin, kMin, 0},
+         {0, 0, 1},
+         {kMin, kMin, kMin, kMin}},
+        {"the screen side",
+         K(21, 2),
+         K(78),
+         K(79),
+         K(242),
+         {kMax, kMax, 0},
+         {kMax, kMin, 0},
+         {kMax, kMax, kMax, kMax}},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(Set(With(kPenSet, {row.side, row.point}), row.pointValue), kNoErr);
+        ASSERT_EQ(Set(With(kPenSet, {row.side, row.extent}), row.extentValue), kNoErr);
+        std::array<std::int32_t, 4> rect = {};
+        ASSERT_EQ(Get(With(kPenSet, {row.side, row.rect}), rect), kNoErr);
+        EXPECT_EQ(rect, row.expected);
+    }
 }
 
 TEST_F(DriverProcessTest, ReadingsFollowTheToolThatTabletctlHolds)
