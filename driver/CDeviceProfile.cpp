@@ -453,6 +453,7 @@ bool CDeviceProfile::Parse(const std::string& text, SDeviceProfile& profile, std
     if (profile.driverVersion.major != 5 && profile.driverVersion.major != 6)
         reader.Fail("profile.driverVersion", "the pane works with major version 5 or 6 only");
     reader.Int(document, "calibrationMode", profile.calibrationMode, "profile", 0, 0xFFFFFFFF);
+    reader.Int(document, "currentTablet", profile.currentTablet, "profile", -1, 0);
     reader.List(document, "displays", "profile",
                 [&](const json& v, const std::string& w)
                 {

@@ -124,6 +124,9 @@ struct SDeviceProfile
     FileVersion driverVersion{6, 3, 0, FileVersion::kStageRelease, 0};
     std::vector<SDisplayProfile> displays;
     std::uint32_t calibrationMode = 0; ///< driver-wide flags; bit 0 the screen calibration mode
+    /// The driver's current tablet before a tool is used on one or the pane chooses one: the
+    /// first tablet attached (0), or none (-1).
+    std::int32_t currentTablet = 0;
     std::vector<SApplicationProfile> applications;
     std::vector<STabletProfile> tablets;
 };

@@ -34,6 +34,8 @@ std::unique_ptr<CDriverServer> CDriverServer::Create(const SDriverOptions& optio
         profile = CDeviceProfile::BuiltInDefault();
     else if (!CDeviceProfile::Load(options.profilePath, profile, error))
         return nullptr;
+    if (options.driverVersion)
+        profile.driverVersion = *options.driverVersion;
 
     std::unique_ptr<CDriverServer> server(new CDriverServer(
         std::move(profile),

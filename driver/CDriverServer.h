@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CMessagePortServer;
@@ -20,6 +21,9 @@ struct SDriverOptions
     std::string profilePath;   ///< empty: the built-in default profile
     std::string prefsPath;     ///< empty: the default preferences file
     bool fallbackName = false; ///< serve the fallback port name
+    /// Report this version instead of the profile's, so that a pane's version check can be
+    /// tried against any driver version.
+    std::optional<FileVersion> driverVersion;
 };
 
 /// The driver: owns the settings store, loads and saves the preferences file, and serves the

@@ -175,6 +175,8 @@ std::uint16_t CSettingsStore::CurrentTablet()
         if (index < mpRoot->entries.size() && !mpRoot->entries[index]->gone)
             return static_cast<std::uint16_t>(index);
     }
+    if (mProfile.currentTablet < 0)
+        return kNone16;
     for (std::size_t i = 0; i < mpRoot->entries.size(); ++i)
         if (!mpRoot->entries[i]->gone)
             return static_cast<std::uint16_t>(i);

@@ -22,12 +22,26 @@ void Log(const std::string& line)
     std::fflush(stderr);
 }
 
+/// "major.minor.bugfix", each 0 to 255, as a release version.
+bool ParseVersion(const std::string& text, FileVersion& version)
+{
+    unsigned major = 0, minor = 0, bugFix = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%3u.%3u.%3u%c", &major, &minor, &bugFix, &end) != 3 ||
+        major > 255 || minor > 255 || bugFix > 255)
+        return false;
+    version = FileVersion{static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor),
+                          static_cast<std::uint8_t>(bugFix), FileVersion::kStageRelease, 0};
+    return true;
+}
+
 int Usage(const char* problem)
 {
     if (problem != nullptr)
         std::fprintf(stderr, "tabletdriverd: %s\n", problem);
     std::fprintf(stderr, "usage: tabletdriverd [--port-dir DIR] [--profile FILE] [--prefs FILE]\n"
-                         "                     [--fallback-name] [--version]\n");
+                         "                     [--fallback-name] [--driver-version M.m.b] "
+                         "[--version]\n");
     return 2;
 }
 } // namespace
@@ -62,6 +76,14 @@ int main(int argc, char** argv)
         }
         else if (arg == "--fallback-name")
             options.fallbackName = true;
+        else if (arg == "--driver-version")
+        {
+            std::string text;
+            FileVersion version;
+            if (!value(text) || !ParseVersion(text, version))
+                return Usage("--driver-version needs a version major.minor.bugfix");
+            options.driverVersion = version;
+        }
         else if (arg == "--version")
         {
             const FileVersion v = CDeviceProfile::BuiltInDefault().driverVersion;

@@ -148,7 +148,13 @@ OSErr16 CMetaTransducer::AddTransducerToContainer(std::uint16_t recordIndex)
     std::uint16_t toolType = 0;
     if (const OSErr16 err = typeKey.Execute(kCmdGet, sizeof toolType, &toolType); err != kNoErr)
         return err;
+    return AddTransducerToContainer(recordIndex, toolType);
+}
 
+OSErr16 CMetaTransducer::AddTransducerToContainer(std::uint16_t recordIndex, std::uint16_t toolType)
+{
+    CDataKey recordKey = TabletKey();
+    recordKey.AddKey(kParamRecord, recordIndex, kAddrByIndex);
     std::unique_ptr<CTransducer> record;
     if (CTransducer::IsPenToolType(toolType))
         record.reset(new (std::nothrow) CStylus);

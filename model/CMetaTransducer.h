@@ -42,6 +42,8 @@ public:
     /// path plus (4, index) and appends it: the read's failure, kErrNoMemory for a type that is
     /// neither a pen nor a puck, or the failure of its Init.
     OSErr16 AddTransducerToContainer(std::uint16_t recordIndex);
+    /// The same for a record whose tool type the caller has just read.
+    OSErr16 AddTransducerToContainer(std::uint16_t recordIndex, std::uint16_t toolType);
     /// Drops the records the driver reports gone (item 61 reads 0), deleting their mappings in
     /// the driver and counting them as removed; after each drop, the first record writes its
     /// mappings again.

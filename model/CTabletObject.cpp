@@ -426,7 +426,7 @@ OSErr16 CTabletObject::UpdateTransducerContainerFromDriver()
             position = static_cast<std::uint16_t>(mMetaTransducers.size());
         }
         if (const OSErr16 addErr = mMetaTransducers[position - 1]->AddTransducerToContainer(
-                static_cast<std::uint16_t>(record));
+                static_cast<std::uint16_t>(record), toolType);
             addErr != kNoErr)
             return addErr;
     }

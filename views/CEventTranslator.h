@@ -27,6 +27,8 @@ public:
     /// The instance, made through the factory on first use; none if it cannot be had or its
     /// Init fails (then nothing is kept and the next call tries again).
     static CEventTranslator* Instance();
+    /// The instance if there is one; never makes one.
+    static CEventTranslator* ExistingInstance() { return sInstance; }
     static void DisposeInstance();
 
 protected:

@@ -6,8 +6,15 @@
 
 void CKolvoView::SendUpdate(std::uint32_t update) const
 {
-    if (CEventTranslator* translator = CEventTranslator::Instance())
-        translator->EventBackToFramework(mViewID, static_cast<EUpdateEvent>(update));
+    SendUpdateFor(mViewID, update);
+}
+
+OSErr16 CKolvoView::SendUpdateFor(EViewID viewID, std::uint32_t update)
+{
+    CEventTranslator* translator = CEventTranslator::Instance();
+    if (translator == nullptr)
+        return kErrGeneric;
+    return translator->EventBackToFramework(viewID, static_cast<EUpdateEvent>(update));
 }
 
 CDataGrouping* CKolvoView::ResolveLinkIndex(CDataGrouping* grouping, std::uint32_t index)

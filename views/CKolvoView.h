@@ -35,6 +35,9 @@ public:
 protected:
     /// Sends update for this view through the event translator, if there is one.
     void SendUpdate(std::uint32_t update) const;
+    /// Sends update for the control, window or tab viewID: the translator's answer, or 65535
+    /// when there is no translator.
+    static OSErr16 SendUpdateFor(EViewID viewID, std::uint32_t update);
     /// The subordinate index of container 0 of grouping, or grouping itself for kLinkSelf.
     static CDataGrouping* ResolveLinkIndex(CDataGrouping* grouping, std::uint32_t index);
 

@@ -114,6 +114,12 @@ const char* LeftOutOnPurpose(const STreeRead& read, const SDeviceProfile& profil
         return "the tablet has no battery";
     if (!tablet->joystick && (read.kind == "joystick" || read.kind == "joystick button"))
         return "the tablet has no joystick";
+    const bool hasPen = std::any_of(tablet->tools.begin(), tablet->tools.end(),
+                                    [](const SToolProfile& tool)
+                                    { return CDeviceProfile::IsPenType(tool.type); });
+    if (!hasPen && read.kind == "mapping" && read.item >= kItemSharedTabletPoint &&
+        read.item <= kItemSharedTabletAreaKind)
+        return "the shared tablet area is the pen's, and the tablet has no pen";
     return nullptr;
 }
 
@@ -179,7 +185,10 @@ TEST_P(WholeTreeWalkTest, EveryGroupingIsReachedAndEveryItemReads)
                        << read.result << "\n";
     }
     EXPECT_TRUE(unexpected.str().empty()) << unexpected.str();
-    EXPECT_GT(walk.Reads().size(), 200u);
+    if (!mProfile.tablets.empty())
+    {
+        EXPECT_GT(walk.Reads().size(), 200u);
+    }
     for (const auto& [reason, count] : leftOut)
         std::cout << "  left out on purpose (" << count << "): " << reason << "\n";
 }

@@ -12,6 +12,7 @@
 #include "views/CEventTranslator.h"
 #include "views/CSuperView.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
@@ -25,10 +26,13 @@ class CRecordingTranslator : public CEventTranslator
 {
 public:
     std::vector<SentUpdate> sent;
+    /// Answers an update in place of the window layer (a window that lets the user choose
+    /// before it returns, say); none answers 0.
+    std::function<OSErr16(EViewID, std::uint32_t)> answer;
     OSErr16 EventBackToFramework(EViewID viewID, EUpdateEvent update) override
     {
         sent.emplace_back(viewID, update);
-        return kNoErr;
+        return answer ? answer(viewID, update) : kNoErr;
     }
     OSErr16 EventHandler(std::uint32_t eventID, std::uint32_t viewID, void* data) override
     {

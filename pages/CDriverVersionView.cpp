@@ -1,0 +1,56 @@
+// Version text of the driver.
+#include "pages/CDriverVersionView.h"
+
+#include "link/FileVersion.h"
+#include "values/CDriverData.h"
+
+#include <cstdio>
+
+namespace
+{
+/// Every text buffer of a get-value event holds this many bytes.
+constexpr std::size_t kTextBufferSize = 256;
+} // namespace
+
+void CDriverVersionView::FormatVersion(const std::uint8_t version[5], char* out, std::size_t size)
+{
+    const char* stage = version[3] == FileVersion::kStageDevelopment ? "a"
+                        : version[3] == FileVersion::kStageBeta      ? "\xC3\x9F"
+                                                                     : "-";
+    std::snprintf(out, size, "%d.%d.%d%s%d", version[0], version[1], version[2], stage, version[4]);
+}
+
+OSErr16 CDriverVersionView::EventHandler(SEvent* event)
+{
+    if (mpDriverData == nullptr)
+        return kNoErr;
+    const bool own = event->viewID == mViewID;
+    if (!own && event->viewID != kViewAll)
+        return kNoErr;
+    switch (event->eventID)
+    {
+    case kEventSetValue:
+    case kEventRevert:
+    case kEventReset:
+        return own ? kErrHandled : kNoErr;
+    case kEventGetValue:
+    {
+        if (!own || event->eventData == nullptr)
+            return kNoErr;
+        std::uint8_t version[kTextBufferSize] = {};
+        if (mpDriverData->ValueSize() != sizeof(FileVersion))
+            return kErrDoesNotFit;
+        if (const OSErr16 err = mpDriverData->GetValue(version); err != kNoErr)
+            return err;
+        FormatVersion(version, static_cast<char*>(event->eventData), kTextBufferSize);
+        return kErrHandled;
+    }
+    default:
+    {
+        const OSErr16 result = CItemView::EventHandler(event);
+        if (!own || (result != kNoErr && result != kErrHandled))
+            return result;
+        return kErrHandled;
+    }
+    }
+}
