@@ -6,6 +6,7 @@
 #include "driver/CDriverServer.h"
 #include "link/ECommand.h"
 #include "link/TransitRecord.h"
+#include "platform/io/StFileDescriptor.h"
 #include "platform/messageport/CMessagePortServer.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -78,13 +80,14 @@ BENCHMARK(BM_DriverGet)->Threads(1)->Threads(2)->UseRealTime()->MinTime(1.0);
 /// The echo server: answers every request with result 0 and the request's own value.
 pid_t StartEcho()
 {
-    int ready[2];
-    if (::pipe(ready) != 0)
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
+    StFileDescriptor readyRead(ends[0]), readyWrite(ends[1]);
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        ::close(ready[0]);
+        readyRead.Reset();
         std::string error;
         auto server = CMessagePortServer::CreateIn(
             gDirectory, kEchoName,
@@ -97,42 +100,41 @@ pid_t StartEcho()
             },
             error);
         const char byte = server ? 1 : 0;
-        [[maybe_unused]] ssize_t ignored = ::write(ready[1], &byte, 1);
+        WriteFully(readyWrite.Get(), &byte, 1);
+        readyWrite.Reset();
         if (server)
             server->Run();
         ::_exit(0);
     }
-    ::close(ready[1]);
+    readyWrite.Reset();
     char byte = 0;
-    const bool ok = ::read(ready[0], &byte, 1) == 1 && byte == 1;
-    ::close(ready[0]);
+    const bool ok = ReadFully(readyRead.Get(), &byte, 1) == 1 && byte == 1;
     return ok ? pid : -1;
 }
 
 pid_t StartDriver()
 {
-    int log[2];
-    if (::pipe(log) != 0)
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
+    StFileDescriptor logRead(ends[0]), logWrite(ends[1]);
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        ::dup2(log[1], STDERR_FILENO);
-        ::close(log[0]);
+        ::dup2(logWrite.Get(), STDERR_FILENO);
         const std::string prefs = gDirectory + "/preferences.json";
         ::execl(TABLETDRIVERD_PATH, "tabletdriverd", "--port-dir", gDirectory.c_str(), "--prefs",
                 prefs.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ::close(log[1]);
+    logWrite.Reset();
     std::string text;
     char buffer[512];
-    ssize_t got;
+    ssize_t got = 0;
     while (text.find("started:") == std::string::npos &&
-           ((got = ::read(log[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)))
-        if (got > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-    ::close(log[0]);
+           (got = RetryInterrupted([&] { return ::read(logRead.Get(), buffer, sizeof buffer); })) >
+               0)
+        text.append(buffer, static_cast<std::size_t>(got));
     return text.find("started:") != std::string::npos ? pid : -1;
 }
 

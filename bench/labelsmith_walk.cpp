@@ -1,4 +1,6 @@
 // Labelsmith's walk and rewrite of a 50,000-file tree, timed beside find on the same tree.
+#include "platform/io/StFileDescriptor.h"
+
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
@@ -37,13 +39,12 @@ std::string StringsFile()
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    StFileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd || WriteFully(fd.Get(), bytes.data(), bytes.size()) != 0 || fd.Close() != 0)
     {
         std::perror(path.c_str());
         std::exit(1);
     }
-    ::close(fd);
 }
 
 /// The tree, built once in a temporary folder and removed at exit: bundles with language
@@ -125,9 +126,7 @@ double TimeProcess(std::vector<std::string> arguments)
     if (error != 0)
         return -1;
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    RetryInterrupted([&] { return ::waitpid(child, &status, 0); });
     auto stop = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;

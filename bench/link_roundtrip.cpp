@@ -5,6 +5,7 @@
 #include "link/CDriverInterface.h"
 #include "link/CMacOSXDriverInterface.h"
 #include "link/CTransitRequest.h"
+#include "platform/io/StFileDescriptor.h"
 #include "platform/messageport/CMessagePortServer.h"
 #include "platform/messageport/CRemoteMessagePort.h"
 
@@ -52,27 +53,26 @@ pid_t gBareServer = -1;
 {
     for (;;)
     {
-        const int fd = ::accept(listener, nullptr, nullptr);
-        if (fd < 0)
+        const StFileDescriptor fd(::accept(listener, nullptr, nullptr));
+        if (!fd)
             std::_Exit(0);
         std::uint8_t request[kRequestBytes];
         std::uint8_t reply[kReplyBytes] = {};
-        while (::recv(fd, request, sizeof request, 0) > 0)
-            if (::send(fd, reply, sizeof reply, MSG_NOSIGNAL) < 0)
+        while (::recv(fd.Get(), request, sizeof request, 0) > 0)
+            if (::send(fd.Get(), reply, sizeof reply, MSG_NOSIGNAL) < 0)
                 break;
-        ::close(fd);
     }
 }
 
-int ListenOn(const std::string& path)
+StFileDescriptor ListenOn(const std::string& path)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    StFileDescriptor fd(::socket(AF_UNIX, SOCK_SEQPACKET, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 8) != 0)
+    if (::bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd.Get(), 8) != 0)
         std::abort();
     return fd;
 }
@@ -82,10 +82,11 @@ void StartServers()
     char pattern[] = "/tmp/penvia-bench-XXXXXX";
     gPortDir = ::mkdtemp(pattern);
     ::setenv("MESSAGE_PORT_DIR", gPortDir.c_str(), 1);
-    const int bareListener = ListenOn(gPortDir + "/bare");
-    if ((gBareServer = ::fork()) == 0)
-        RunBareServer(bareListener);
-    ::close(bareListener);
+    {
+        const StFileDescriptor bareListener = ListenOn(gPortDir + "/bare");
+        if ((gBareServer = ::fork()) == 0)
+            RunBareServer(bareListener.Get());
+    }
     if ((gLinkServer = ::fork()) == 0)
         RunLinkEchoServer();
     // Wait until the link server answers before measuring.
@@ -129,11 +130,11 @@ void BM_LinkExecuteGet(benchmark::State& state)
 
 void BM_BareRoundTrip(benchmark::State& state)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    const StFileDescriptor fd(::socket(AF_UNIX, SOCK_SEQPACKET, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, (gPortDir + "/bare").c_str(), sizeof address.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
     {
         state.SkipWithError("connect failed");
         return;
@@ -142,14 +143,13 @@ void BM_BareRoundTrip(benchmark::State& state)
     std::uint8_t reply[kReplyBytes];
     for (auto _ : state)
     {
-        ::send(fd, request, sizeof request, MSG_NOSIGNAL);
-        if (::recv(fd, reply, sizeof reply, 0) != static_cast<ssize_t>(kReplyBytes))
+        ::send(fd.Get(), request, sizeof request, MSG_NOSIGNAL);
+        if (::recv(fd.Get(), reply, sizeof reply, 0) != static_cast<ssize_t>(kReplyBytes))
         {
             state.SkipWithError("reply failed");
             break;
         }
     }
-    ::close(fd);
     state.counters["round_trips_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

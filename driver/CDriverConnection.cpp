@@ -13,10 +13,10 @@ CDriverConnection::CDriverConnection(std::unique_ptr<CRemoteMessagePort> port)
 
 CDriverConnection::~CDriverConnection() = default;
 
-std::unique_ptr<CDriverConnection> CDriverConnection::Open(const std::string& socketPath,
-                                                           double timeoutSeconds)
+std::unique_ptr<CDriverConnection>
+CDriverConnection::Open(const std::string& socketPath, double timeoutSeconds, std::string* refusal)
 {
-    auto port = CRemoteMessagePort::OpenPath(socketPath, timeoutSeconds, timeoutSeconds);
+    auto port = CRemoteMessagePort::OpenPath(socketPath, timeoutSeconds, timeoutSeconds, refusal);
     if (!port)
         return nullptr;
     return std::unique_ptr<CDriverConnection>(new CDriverConnection(std::move(port)));

@@ -16,9 +16,11 @@ class CRemoteMessagePort;
 class CDriverConnection
 {
 public:
-    /// Connects to the socket file of a port; none when nobody serves it.
+    /// Connects to the socket file of a port; none when nobody serves it or the port is not the
+    /// user's own (refusal, if given, then says why).
     static std::unique_ptr<CDriverConnection> Open(const std::string& socketPath,
-                                                   double timeoutSeconds = 1.0);
+                                                   double timeoutSeconds = 1.0,
+                                                   std::string* refusal = nullptr);
     ~CDriverConnection();
 
     /// One request. value holds the bytes to send and, on result 0, receives the reply's.

@@ -87,8 +87,17 @@ bool CTabletCtl::Connect()
     else
         names = {CDriverServer::kPrimaryPortName, CDriverServer::kFallbackPortName};
     for (const std::string& name : names)
-        if ((mpConnection = CDriverConnection::Open(directory + "/" + name)))
+    {
+        std::string refusal;
+        if ((mpConnection = CDriverConnection::Open(directory + "/" + name, 1.0, &refusal)))
             return true;
+        if (!refusal.empty())
+        {
+            // Another user could answer in the driver's name: say so rather than use it.
+            mErr << "tabletctl: not using the driver port: " << refusal << "\n";
+            return false;
+        }
+    }
     mErr << "tabletctl: no driver answers in " << directory << "\n";
     return false;
 }

@@ -13,34 +13,10 @@
 
 namespace
 {
-/// Writes all bytes, going on after partial writes and interruptions.
-bool WriteAll(int fd, const char* bytes, std::size_t count)
+/// Removes a temporary file (closing it first) and hands back the errno that made it necessary.
+int Abandon(StFileDescriptor& fd, const std::string& temporary, int error)
 {
-    while (count > 0)
-    {
-        ssize_t written = ::write(fd, bytes, count);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0)
-        {
-            errno = ENOSPC;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-/// Removes a temporary file and hands back the errno that made it necessary.
-int Abandon(int fd, const std::string& temporary, int error)
-{
-    if (fd >= 0)
-        ::close(fd);
+    fd.Reset();
     ::unlink(temporary.c_str());
     return error;
 }
@@ -58,23 +34,23 @@ int CAtomicRewriter::Stage(const std::string& path, const char* bytes, std::size
     temporary.append(path, nameStart);
     temporary += ".XXXXXX";
 
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    StFileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd)
         return errno;
-    if (!WriteAll(fd, bytes, count))
+    if (WriteFully(fd.Get(), bytes, count) != 0)
         return Abandon(fd, temporary, errno);
 
     // The owner first: changing it may clear the set-user and set-group bits.
     struct stat made;
-    if (::fstat(fd, &made) != 0)
+    if (::fstat(fd.Get(), &made) != 0)
         return Abandon(fd, temporary, errno);
     if ((made.st_uid != original.st_uid || made.st_gid != original.st_gid) &&
-        ::fchown(fd, original.st_uid, original.st_gid) != 0)
+        ::fchown(fd.Get(), original.st_uid, original.st_gid) != 0)
         return Abandon(fd, temporary, errno);
-    if (::fchmod(fd, original.st_mode & 07777) != 0)
+    if (::fchmod(fd.Get(), original.st_mode & 07777) != 0)
         return Abandon(fd, temporary, errno);
 
-    mStaged.push_back(SStaged{fd, std::move(temporary), path});
+    mStaged.push_back(SStaged{std::move(fd), std::move(temporary), path});
     if (mStaged.size() >= kBatchSize)
         Commit();
     return 0;
@@ -87,14 +63,14 @@ void CAtomicRewriter::Commit()
     // commits rather than one each. Only this tool's files are flushed (a whole-file-system sync
     // would also wait for every other program's unsaved data).
     for (const SStaged& staged : mStaged)
-        ::sync_file_range(staged.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(staged.fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 
     std::vector<int> flushErrors(mStaged.size(), 0);
     std::atomic<std::size_t> next{0};
     auto flush = [&]
     {
         for (std::size_t i; (i = next.fetch_add(1)) < mStaged.size();)
-            flushErrors[i] = ::fsync(mStaged[i].fd) == 0 ? 0 : errno;
+            flushErrors[i] = ::fsync(mStaged[i].fd.Get()) == 0 ? 0 : errno;
     };
     std::vector<std::thread> flushers;
     const std::size_t threads = std::min<std::size_t>(kFlushThreads, mStaged.size());
@@ -110,10 +86,10 @@ void CAtomicRewriter::Commit()
         int error = 0;
         if (flushErrors[i] != 0)
             error = Abandon(staged.fd, staged.temporary, flushErrors[i]);
-        else if (::close(staged.fd) != 0)
-            error = Abandon(-1, staged.temporary, errno);
+        else if (staged.fd.Close() != 0)
+            error = Abandon(staged.fd, staged.temporary, errno);
         else if (::rename(staged.temporary.c_str(), staged.path.c_str()) != 0)
-            error = Abandon(-1, staged.temporary, errno);
+            error = Abandon(staged.fd, staged.temporary, errno);
         mReporter(staged.path, error);
     }
     mStaged.clear();

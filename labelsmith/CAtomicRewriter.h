@@ -1,6 +1,8 @@
 // Atomic replacement of files' contents through temporary files beside them, in batches.
 #pragma once
 
+#include "platform/io/StFileDescriptor.h"
+
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -44,7 +46,7 @@ public:
 private:
     struct SStaged
     {
-        int fd;
+        StFileDescriptor fd;
         std::string temporary;
         std::string path;
     };

@@ -99,6 +99,26 @@ std::string UStringsText::RemoveBackslashN(std::string_view source)
     return kept;
 }
 
+std::u16string UStringsText::EscapeValue(std::u16string_view name)
+{
+    std::u16string escaped;
+    escaped.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i)
+    {
+        const char16_t unit = name[i];
+        if (unit == u'\\' && i + 1 < name.size() && name[i + 1] == u'n')
+        {
+            escaped += u"\\n";
+            ++i;
+            continue;
+        }
+        if (unit == u'"' || unit == u'\\')
+            escaped += u'\\';
+        escaped += unit;
+    }
+    return escaped;
+}
+
 UStringsText::EReplaceResult UStringsText::ReplaceBundleName(std::u16string& text,
                                                              std::u16string_view name)
 {

@@ -24,6 +24,12 @@ public:
     /// Removes every backslash-n pair, left to right; a trailing backslash stays.
     static std::string RemoveBackslashN(std::string_view source);
 
+    /// Escapes a name for the inside of a quoted strings-file value, so that the file still
+    /// reads and the value reads as the name: a double quote becomes backslash-quote, and a
+    /// backslash becomes two, except one that starts a backslash-n pair, which stays the line
+    /// break it stands for.
+    static std::u16string EscapeValue(std::u16string_view name);
+
     enum EReplaceResult
     {
         kReplaced,

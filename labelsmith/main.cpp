@@ -4,6 +4,7 @@
 #include "labelsmith/UExitStatus.h"
 #include "labelsmith/UStringsText.h"
 #include "labelsmith/moreIterationCallback.h"
+#include "platform/io/StFileDescriptor.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,29 +17,6 @@ namespace
 {
 /// The most bytes of the source file that make up the new name.
 constexpr std::size_t kSourceLimit = 255;
-
-/// Reads at most kSourceLimit bytes of the source file into text; false on a read error.
-/// Reads until the limit or the end, so that a pipe delivering in pieces gives the same text.
-bool ReadSourceText(int fd, std::string& text)
-{
-    char bytes[kSourceLimit];
-    std::size_t count = 0;
-    while (count < kSourceLimit)
-    {
-        ssize_t got = ::read(fd, bytes + count, kSourceLimit - count);
-        if (got < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (got == 0)
-            break;
-        count += static_cast<std::size_t>(got);
-    }
-    text.assign(bytes, count);
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,21 +30,23 @@ int main(int argc, char** argv)
     const char* sourcePath = argv[1];
     const char* destinationPath = argv[2];
 
-    int source = ::open(sourcePath, O_RDONLY | O_CLOEXEC);
-    if (source < 0)
+    const StFileDescriptor source(::open(sourcePath, O_RDONLY | O_CLOEXEC));
+    if (!source)
     {
         std::fputs("Labelsmith failed to open source file; exiting\n", stderr);
         return kExitSourceOpen;
     }
-    std::string sourceText;
-    bool read = ReadSourceText(source, sourceText);
-    ::close(source);
-    if (!read)
+    // Read until the limit or the end, so that a pipe delivering in pieces gives the same text.
+    char sourceBytes[kSourceLimit];
+    const ssize_t count = ReadFully(source.Get(), sourceBytes, kSourceLimit);
+    if (count < 0)
     {
-        std::fputs("Failed to read source string; exiting", stderr);
+        std::fputs("Failed to read source string; exiting\n", stderr);
         return kExitSourceRead;
     }
+    const std::string sourceText(sourceBytes, static_cast<std::size_t>(count));
 
+    // The names go between double quotes in the strings files, escaped so that they read back.
     SRunContext run;
     if (!UStringsText::DecodeUtf8(sourceText, run.iconLabel))
     {
@@ -81,6 +61,8 @@ int main(int argc, char** argv)
                    stderr);
         return kExitBundleName;
     }
+    run.iconLabel = UStringsText::EscapeValue(run.iconLabel);
+    run.bundleName = UStringsText::EscapeValue(run.bundleName);
 
     struct stat destination;
     if (::stat(destinationPath, &destination) != 0)

@@ -4,6 +4,7 @@
 #include "labelsmith/CFolderWalk.h"
 #include "labelsmith/SRunContext.h"
 #include "labelsmith/UStringsText.h"
+#include "platform/io/StFileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,49 +19,11 @@ namespace
 {
 constexpr std::string_view kTargetName = "InfoPlist.strings";
 
-/// Closes a file descriptor when the step leaves.
-class StFileDescriptor
-{
-public:
-    explicit StFileDescriptor(int fd) : mFd(fd) {}
-    StFileDescriptor(const StFileDescriptor&) = delete;
-    StFileDescriptor& operator=(const StFileDescriptor&) = delete;
-    ~StFileDescriptor()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    int Get() const { return mFd; }
-
-private:
-    int mFd;
-};
-
-/// Reads until the buffer holds limit bytes or the file ends; the count read, or -1.
-ssize_t ReadUpTo(int fd, unsigned char* bytes, std::size_t limit)
-{
-    std::size_t total = 0;
-    while (total < limit)
-    {
-        ssize_t got = ::read(fd, bytes + total, limit - total);
-        if (got < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        total += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(total);
-}
-
 /// Reads the whole file into the run's buffer: first at most its first 4096 bytes, then,
 /// for a bigger file, the rest, growing the buffer. The byte count, or -1 with errno set.
 ssize_t ReadWholeFile(int fd, const struct stat& info, const char* path, CFileBuffer& buffer)
 {
-    ssize_t count = ReadUpTo(fd, buffer.Data(), SRunContext::kFileBufferSize);
+    ssize_t count = ReadFully(fd, buffer.Data(), SRunContext::kFileBufferSize);
     if (count < static_cast<ssize_t>(SRunContext::kFileBufferSize))
         return count;
 
@@ -78,7 +41,7 @@ ssize_t ReadWholeFile(int fd, const struct stat& info, const char* path, CFileBu
             errno = ENOMEM;
             return -1;
         }
-        ssize_t got = ReadUpTo(fd, buffer.Data() + total, buffer.Capacity() - total);
+        ssize_t got = ReadFully(fd, buffer.Data() + total, buffer.Capacity() - total);
         if (got < 0)
             return -1;
         total += static_cast<std::size_t>(got);
@@ -117,8 +80,8 @@ void moreIterationCallback(const SFolderItem& item, void* context)
     // Opened for writing too, although the new content goes to a temporary file: a file
     // without write permission is left alone. A link is not followed, and a special file
     // never blocks the walk.
-    StFileDescriptor file(::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.Get() < 0)
+    const StFileDescriptor file(::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file)
     {
         std::fprintf(stderr, "Labelsmith callback failed to open(%d) dest file %s; skipping\n",
                      errno, path);

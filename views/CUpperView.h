@@ -66,6 +66,11 @@ public:
     /// Removes the top entry, whatever view is given; nothing happens on an empty stack.
     OSErr16 PopEventTarget(CKolvoView* view);
     std::size_t EventTargetCount() const { return mEventTargets.size(); }
+    /// The view that now receives every event (an open dialog), or none.
+    CKolvoView* TopEventTarget() const
+    {
+        return mEventTargets.empty() ? nullptr : mEventTargets.back();
+    }
 
     /// The tablet's model number (its item 20); 0 when it cannot be read.
     static std::uint16_t GetTabletModel(CDataGrouping* tablet);

@@ -65,6 +65,11 @@ int WriteFully(int fd, const void* bytes, std::size_t count)
                 continue;
             return -1;
         }
+        if (put == 0)
+        {
+            errno = ENOSPC; // nothing taken and no reason given: it would never end otherwise
+            return -1;
+        }
         at += put;
         count -= static_cast<std::size_t>(put);
     }

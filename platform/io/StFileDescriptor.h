@@ -1,6 +1,7 @@
 // An owned file descriptor, and reading and writing that survive interrupted and short calls.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <sys/types.h>
 
@@ -39,3 +40,14 @@ ssize_t ReadFully(int fd, void* bytes, std::size_t count);
 
 /// Writes all count bytes, retrying after EINTR and short writes. 0, or -1 with errno set.
 int WriteFully(int fd, const void* bytes, std::size_t count);
+
+/// Calls call until it does not fail with EINTR, for the calls that ReadFully and WriteFully do
+/// not cover (connect, send, receive and wait); returns its last result.
+template <typename TCall> auto RetryInterrupted(TCall call)
+{
+    decltype(call()) result;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
+}

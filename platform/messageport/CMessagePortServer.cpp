@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,7 +18,7 @@
 
 namespace
 {
-constexpr std::size_t kMaxConnections = 256;
+constexpr const char* kShortOfDescriptors = "short of file descriptors";
 
 bool MakeAddress(const std::string& path, sockaddr_un& address)
 {
@@ -26,6 +28,22 @@ bool MakeAddress(const std::string& path, sockaddr_un& address)
         return false;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
+}
+
+/// How many descriptors the process holds: the entries of /proc/self/fd but the one that reads
+/// them, or, without /proc, the lowest free descriptor.
+rlim_t CountOpenDescriptors()
+{
+    if (DIR* folder = ::opendir("/proc/self/fd"))
+    {
+        rlim_t count = 0;
+        while (const dirent* entry = ::readdir(folder))
+            count += entry->d_name[0] != '.';
+        ::closedir(folder);
+        return count > 0 ? count - 1 : 0;
+    }
+    const StFileDescriptor lowestFree(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    return lowestFree ? static_cast<rlim_t>(lowestFree.Get()) : 0;
 }
 
 /// Removes a socket file that nobody listens on; leaves a live one (and anything that is not a
@@ -49,16 +67,19 @@ bool ClearStaleSocket(const std::string& path, std::string& error)
     }
     sockaddr_un address{};
     MakeAddress(path, address);
-    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (probe < 0)
+    const StFileDescriptor probe(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    if (!probe)
     {
         error = std::string("socket: ") + std::strerror(errno);
         return false;
     }
     const bool live =
-        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        RetryInterrupted(
+            [&] {
+                return ::connect(probe.Get(), reinterpret_cast<const sockaddr*>(&address),
+                                 sizeof address);
+            }) == 0;
     const int connectError = errno;
-    ::close(probe);
     if (live)
     {
         error = "a server already answers on " + path;
@@ -106,46 +127,45 @@ std::unique_ptr<CMessagePortServer> CMessagePortServer::CreateIn(const std::stri
     if (!ClearStaleSocket(path, error))
         return nullptr;
 
-    const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listener < 0)
+    StFileDescriptor listener(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!listener)
     {
         error = std::string("socket: ") + std::strerror(errno);
         return nullptr;
     }
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path.c_str(), 0600) != 0 || ::listen(listener, SOMAXCONN) != 0)
+    if (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.c_str(), 0600) != 0 || ::listen(listener.Get(), SOMAXCONN) != 0)
     {
         error = "cannot serve " + path + ": " + std::strerror(errno);
-        ::close(listener);
         return nullptr;
     }
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
     {
         error = std::string("pipe: ") + std::strerror(errno);
-        ::close(listener);
         ::unlink(path.c_str());
         return nullptr;
     }
-    return std::unique_ptr<CMessagePortServer>(
-        new CMessagePortServer(path, listener, wake[0], wake[1], std::move(handler)));
+    std::unique_ptr<CMessagePortServer> server(
+        new CMessagePortServer(path, std::move(listener), StFileDescriptor(wake[0]),
+                               StFileDescriptor(wake[1]), std::move(handler)));
+    server->mOtherDescriptors = CountOpenDescriptors();
+    return server;
 }
 
-CMessagePortServer::CMessagePortServer(std::string socketPath, int listener, int wakeRead,
-                                       int wakeWrite, Handler handler)
-    : mSocketPath(std::move(socketPath)), mListener(listener), mWakeRead(wakeRead),
-      mWakeWrite(wakeWrite), mHandler(std::move(handler)), mRequestBuffer(kMaxRequestPacket + 1)
+CMessagePortServer::CMessagePortServer(std::string socketPath, StFileDescriptor listener,
+                                       StFileDescriptor wakeRead, StFileDescriptor wakeWrite,
+                                       Handler handler)
+    : mSocketPath(std::move(socketPath)), mListener(std::move(listener)),
+      mWakeRead(std::move(wakeRead)), mWakeWrite(std::move(wakeWrite)),
+      mHandler(std::move(handler)), mRequestBuffer(kMaxRequestPacket + 1)
 {
 }
 
 CMessagePortServer::~CMessagePortServer()
 {
-    for (int fd : mConnections)
-        ::close(fd);
-    ::close(mListener);
+    // The socket file goes first, so that no client connects to a server already closing.
     ::unlink(mSocketPath.c_str());
-    ::close(mWakeRead);
-    ::close(mWakeWrite);
 }
 
 void CMessagePortServer::Log(const std::string& line) const
@@ -158,7 +178,7 @@ void CMessagePortServer::Stop()
 {
     mStopping = true;
     const char byte = 1;
-    [[maybe_unused]] ssize_t ignored = ::write(mWakeWrite, &byte, 1);
+    [[maybe_unused]] ssize_t ignored = ::write(mWakeWrite.Get(), &byte, 1);
 }
 
 bool CMessagePortServer::Run()
@@ -169,37 +189,55 @@ bool CMessagePortServer::Run()
     return true;
 }
 
+int CMessagePortServer::PollTimeout(int timeoutMs, Clock::time_point now) const
+{
+    if (now >= mAcceptPausedUntil)
+        return timeoutMs;
+    // Rounded up, so that the round that ends the pause does not come a moment too early.
+    const auto pause =
+        std::chrono::ceil<std::chrono::milliseconds>(mAcceptPausedUntil - now).count();
+    return timeoutMs < 0 ? static_cast<int>(pause)
+                         : static_cast<int>(std::min<long long>(timeoutMs, pause));
+}
+
 bool CMessagePortServer::RunOnce(int timeoutMs)
 {
+    // The clock is read only while accepting is paused, which is rare.
+    const Clock::time_point now =
+        mAcceptPausedUntil == Clock::time_point{} ? Clock::time_point{} : Clock::now();
+    if (now >= mAcceptPausedUntil)
+        mAcceptPausedUntil = Clock::time_point{};
+    const bool accepting = mAcceptPausedUntil == Clock::time_point{};
+
     // The poll set is rebuilt in place each round, so a steady stream of requests allocates
-    // nothing.
+    // nothing. A negative descriptor is skipped by poll: the listener while accepting pauses.
     std::vector<pollfd>& watched = mPollSet;
     watched.clear();
-    watched.push_back({mWakeRead, POLLIN, 0});
-    watched.push_back({mListener, POLLIN, 0});
-    for (int fd : mConnections)
-        watched.push_back({fd, POLLIN, 0});
+    watched.push_back({mWakeRead.Get(), POLLIN, 0});
+    watched.push_back({accepting ? mListener.Get() : -1, POLLIN, 0});
+    for (const SConnection& connection : mConnections)
+        watched.push_back({connection.socket.Get(), POLLIN, 0});
 
-    const int ready = ::poll(watched.data(), watched.size(), timeoutMs);
+    const int ready = ::poll(watched.data(), watched.size(), PollTimeout(timeoutMs, now));
     if (ready < 0)
         return errno == EINTR;
     if (watched[0].revents != 0)
     {
         char drain[64];
-        while (::read(mWakeRead, drain, sizeof drain) > 0)
+        while (::read(mWakeRead.Get(), drain, sizeof drain) > 0)
         {
         }
     }
-    std::vector<int>& closed = mClosed;
-    closed.clear();
+    bool closedAny = false;
     for (std::size_t i = 2; i < watched.size(); ++i)
-        if (watched[i].revents != 0 && !ServeConnection(watched[i].fd))
-            closed.push_back(watched[i].fd);
-    for (int fd : closed)
-    {
-        ::close(fd);
-        mConnections.erase(std::find(mConnections.begin(), mConnections.end(), fd));
-    }
+        if (watched[i].revents != 0 && !ServeConnection(mConnections[i - 2], watched[i].revents))
+        {
+            mConnections[i - 2].socket.Reset();
+            closedAny = true;
+        }
+    if (closedAny)
+        std::erase_if(mConnections,
+                      [](const SConnection& connection) { return !connection.socket.IsOpen(); });
     if (watched[1].revents != 0)
         Accept();
     return true;
@@ -207,48 +245,129 @@ bool CMessagePortServer::RunOnce(int timeoutMs)
 
 void CMessagePortServer::Accept()
 {
-    for (;;)
+    while (AcceptOne())
     {
-        const int fd = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
-        {
-            if (errno == EMFILE || errno == ENFILE)
-                Log("refused a connection: out of file descriptors");
-            return;
-        }
-        ucred peer{};
-        socklen_t length = sizeof peer;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
-            peer.uid != ::geteuid())
-        {
-            Log("refused a connection from user " + std::to_string(peer.uid) + " (pid " +
-                std::to_string(peer.pid) + ")");
-            ::close(fd);
-            continue;
-        }
-        if (mConnections.size() >= kMaxConnections)
-        {
-            Log("refused a connection: too many clients");
-            ::close(fd);
-            continue;
-        }
-        mConnections.push_back(fd);
     }
 }
 
-bool CMessagePortServer::ServeConnection(int fd)
+bool CMessagePortServer::AcceptOne()
 {
-    // MSG_TRUNC reports the packet's real length, so an oversized packet is recognised (and
-    // discarded whole) rather than served cut short.
-    ssize_t received;
-    do
-        received =
-            ::recv(fd, mRequestBuffer.data(), mRequestBuffer.size(), MSG_TRUNC | MSG_DONTWAIT);
-    while (received < 0 && errno == EINTR);
+    auto accept = [this]
+    { return ::accept4(mListener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); };
+    int fd = accept();
+    const bool outOfDescriptors = fd < 0 && (errno == EMFILE || errno == ENFILE);
+    if (outOfDescriptors)
+    {
+        // The kernel reports the shortage before it looks for a waiting connection: only one
+        // that really waits is worth a connection closed for it.
+        pollfd listener{mListener.Get(), POLLIN, 0};
+        if (::poll(&listener, 1, 0) != 1)
+            return false;
+        if (MakeRoom(mShortOfDescriptors, kShortOfDescriptors))
+            fd = accept();
+        else
+            errno = EMFILE;
+    }
+    if (fd < 0)
+    {
+        switch (errno)
+        {
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            // The listener stays readable while the connection waits: without a pause the
+            // loop would spin on it.
+            if (!mShortOfDescriptors)
+                Log(std::string(kShortOfDescriptors) + ": not accepting connections for a while");
+            mShortOfDescriptors = true;
+            mAcceptPausedUntil = Clock::now() + kAcceptPause;
+            return false;
+        case ECONNABORTED:
+        case EINTR:
+        case EPROTO:
+            return true; // that one is gone; the next may wait
+        default:
+            return false; // nothing waits (EAGAIN), or the listener failed
+        }
+    }
+
+    StFileDescriptor connection(fd);
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != ::geteuid())
+    {
+        Log("refused a connection from user " + std::to_string(peer.uid) + " (pid " +
+            std::to_string(peer.pid) + ")");
+        return true;
+    }
+    // A full house makes room by closing the idlest, so that the new client is served; below
+    // the limits, an episode of closing is over.
+    bool byDescriptors = false;
+    const std::size_t capacity = Capacity(byDescriptors);
+    bool& episode = byDescriptors ? mShortOfDescriptors : mAtConnectionLimit;
+    if (mConnections.size() < capacity)
+        episode = false;
+    while (mConnections.size() >= capacity &&
+           MakeRoom(episode, byDescriptors ? kShortOfDescriptors : "connection limit reached"))
+    {
+    }
+    mConnections.push_back({std::move(connection), ++mActivity});
+    return true;
+}
+
+std::size_t CMessagePortServer::Capacity(bool& byDescriptors) const
+{
+    byDescriptors = false;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMaxConnections;
+    // One connection at least, even with no descriptor to spare: a new client is served.
+    const rlim_t kept = mOtherDescriptors + kSpareDescriptors;
+    const rlim_t room = limit.rlim_cur > kept + 1 ? limit.rlim_cur - kept : 1;
+    if (room >= kMaxConnections)
+        return kMaxConnections;
+    byDescriptors = true;
+    return static_cast<std::size_t>(room);
+}
+
+bool CMessagePortServer::MakeRoom(bool& episode, const char* why)
+{
+    if (mConnections.empty())
+        return false;
+    if (!episode)
+        Log(std::string(why) + ": closing the idlest connections to serve new ones");
+    episode = true;
+    const auto idlest = std::min_element(mConnections.begin(), mConnections.end(),
+                                         [](const SConnection& a, const SConnection& b)
+                                         { return a.lastActive < b.lastActive; });
+    mConnections.erase(idlest);
+    return true;
+}
+
+bool CMessagePortServer::PeerHungUp(int fd, short revents)
+{
+    if ((revents & POLLHUP) != 0)
+        return true;
+    pollfd state{fd, POLLRDHUP, 0};
+    return ::poll(&state, 1, 0) != 0 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+bool CMessagePortServer::ServeConnection(SConnection& connection, short revents)
+{
+    // Both calls are non-blocking, so no signal interrupts them. MSG_TRUNC reports the
+    // packet's real length, so an oversized packet is recognised (and discarded whole) rather
+    // than served cut short.
+    const int fd = connection.socket.Get();
+    const ssize_t received =
+        ::recv(fd, mRequestBuffer.data(), mRequestBuffer.size(), MSG_TRUNC | MSG_DONTWAIT);
     if (received < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK;
-    if (received == 0)
-        return false; // the peer hung up
+    // An empty packet reads like a hang-up; the socket's state tells them apart (asked only
+    // then, so that the requests' way stays as short as it was).
+    if (received == 0 && PeerHungUp(fd, revents))
+        return false;
+    connection.lastActive = ++mActivity;
 
     SPortRequest request;
     const auto length = static_cast<std::size_t>(received);
@@ -263,10 +382,7 @@ bool CMessagePortServer::ServeConnection(int fd)
     mReply.clear();
     mHandler(request, mReply);
 
-    ssize_t sent;
-    do
-        sent = ::send(fd, mReply.data(), mReply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    while (sent < 0 && errno == EINTR);
+    const ssize_t sent = ::send(fd, mReply.data(), mReply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     // A peer that does not read its replies is dropped rather than allowed to stall the server.
     return sent == static_cast<ssize_t>(mReply.size());
 }

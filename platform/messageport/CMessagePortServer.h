@@ -1,7 +1,10 @@
 // The server side of a named local message port.
 #pragma once
 
+#include "platform/io/StFileDescriptor.h"
+
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,14 +18,17 @@ struct SPortRequest
 {
     std::uint32_t messageID = 0;
     std::span<const std::uint8_t> bytes; ///< what follows the identifier
-    /// False for a packet shorter than the identifier or longer than the packet limit; bytes is
-    /// then empty and the handler answers it as malformed.
+    /// False for a packet shorter than the identifier (an empty one included) or longer than
+    /// the packet limit; bytes is then empty and the handler answers it as malformed.
     bool wellFormed = true;
 };
 
 /// Serves one named port: accepts connections from the same user only, reads one packet at a
 /// time from each, hands it to the handler and sends the handler's reply as one packet. Single
-/// threaded; an idle, slow or misbehaving peer never holds up the others.
+/// threaded; an idle, slow or misbehaving peer never holds up the others. When the connections
+/// reach their limit, or would leave the process short of descriptors, the idlest connection is
+/// closed so that a new client is always served; with no connection to close, accepting pauses
+/// briefly.
 class CMessagePortServer
 {
 public:
@@ -31,6 +37,14 @@ public:
         std::function<void(const SPortRequest& request, std::vector<std::uint8_t>& reply)>;
     /// Receives one line about each refused connection or serving problem.
     using Logger = std::function<void(const std::string& line)>;
+
+    /// The most connections served at once.
+    static constexpr std::size_t kMaxConnections = 256;
+    /// How long accepting pauses when descriptors run out and no connection can make room.
+    static constexpr std::chrono::milliseconds kAcceptPause{100};
+    /// How many descriptors below the process's limit connections leave free, for the process's
+    /// own files (saving the preferences among them).
+    static constexpr unsigned kSpareDescriptors = 8;
 
     /// Binds the port named name in the port directory (UPortDirectory), removing a stale socket
     /// file first. Fails with a reason in error if the directory is unsafe or a live server
@@ -50,7 +64,8 @@ public:
 
     /// Serves until Stop is called. Returns false if polling failed for good.
     bool Run();
-    /// Serves what is ready now, waiting at most timeoutMs for something to arrive.
+    /// Serves what is ready now, waiting at most timeoutMs (-1: without limit) for something to
+    /// arrive.
     bool RunOnce(int timeoutMs);
     /// Makes Run return; safe from another thread and from a signal handler.
     void Stop();
@@ -59,22 +74,50 @@ public:
     std::size_t ConnectionCount() const { return mConnections.size(); }
 
 private:
-    CMessagePortServer(std::string socketPath, int listener, int wakeRead, int wakeWrite,
-                       Handler handler);
+    using Clock = std::chrono::steady_clock;
+
+    /// One accepted connection and when it was last used, counted in served requests.
+    struct SConnection
+    {
+        StFileDescriptor socket;
+        std::uint64_t lastActive = 0;
+    };
+
+    CMessagePortServer(std::string socketPath, StFileDescriptor listener, StFileDescriptor wakeRead,
+                       StFileDescriptor wakeWrite, Handler handler);
+    int PollTimeout(int timeoutMs, Clock::time_point now) const;
     void Accept();
-    bool ServeConnection(int fd);
+    /// Takes a connection from the listener; false when none could be had now.
+    bool AcceptOne();
+    /// Closes the idlest connection, logging why once per episode; false when there is none.
+    bool MakeRoom(bool& episode, const char* why);
+    /// How many connections may be open: kMaxConnections, or fewer when the descriptor limit
+    /// leaves room for fewer beside the process's other descriptors and kSpareDescriptors
+    /// (byDescriptors then says so). The limit is read each time: it may change while serving.
+    std::size_t Capacity(bool& byDescriptors) const;
+    bool ServeConnection(SConnection& connection, short revents);
+    /// Whether a peer that a receive found with nothing to read has hung up (or only stopped
+    /// sending), rather than sent an empty packet.
+    static bool PeerHungUp(int fd, short revents);
     void Log(const std::string& line) const;
 
     std::string mSocketPath;
-    int mListener;
-    int mWakeRead;
-    int mWakeWrite;
+    StFileDescriptor mListener;
+    StFileDescriptor mWakeRead;
+    StFileDescriptor mWakeWrite;
     Handler mHandler;
     Logger mLogger;
-    std::vector<int> mConnections;
+    std::vector<SConnection> mConnections;
+    std::uint64_t mActivity = 0;
+    /// The descriptors the process held when the server was made, its own among them.
+    unsigned long mOtherDescriptors = 0;
     std::vector<pollfd> mPollSet;
-    std::vector<int> mClosed;
     std::vector<std::uint8_t> mRequestBuffer;
     std::vector<std::uint8_t> mReply;
+    /// Accepting is paused until then (descriptors ran out with no connection to close).
+    Clock::time_point mAcceptPausedUntil{};
+    /// Set while short of descriptors or connections, so that such an episode is logged once.
+    bool mShortOfDescriptors = false;
+    bool mAtConnectionLimit = false;
     std::atomic<bool> mStopping = false;
 };

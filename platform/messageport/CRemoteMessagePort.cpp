@@ -31,19 +31,25 @@ timeval ToTimeval(double seconds)
 }
 } // namespace
 
-std::unique_ptr<CRemoteMessagePort>
-CRemoteMessagePort::Open(const std::string& name, double sendTimeout, double receiveTimeout)
+std::unique_ptr<CRemoteMessagePort> CRemoteMessagePort::Open(const std::string& name,
+                                                             double sendTimeout,
+                                                             double receiveTimeout,
+                                                             std::string* refusal)
 {
-    return OpenPath(UPortDirectory::SocketPath(name), sendTimeout, receiveTimeout);
+    return OpenPath(UPortDirectory::SocketPath(name), sendTimeout, receiveTimeout, refusal);
 }
 
 std::unique_ptr<CRemoteMessagePort> CRemoteMessagePort::OpenPath(const std::string& socketPath,
                                                                  double sendTimeout,
-                                                                 double receiveTimeout)
+                                                                 double receiveTimeout,
+                                                                 std::string* refusal)
 {
     std::unique_ptr<CRemoteMessagePort> port(
         new CRemoteMessagePort(socketPath, sendTimeout, receiveTimeout));
-    if (!port->Connect())
+    const EStatus status = port->Connect();
+    if (refusal != nullptr)
+        *refusal = port->mRefusal;
+    if (status != EStatus::kOK)
         return nullptr;
     return port;
 }
@@ -54,44 +60,47 @@ CRemoteMessagePort::CRemoteMessagePort(std::string socketPath, double sendTimeou
 {
 }
 
-CRemoteMessagePort::~CRemoteMessagePort()
-{
-    Disconnect();
-}
+CRemoteMessagePort::~CRemoteMessagePort() = default;
 
-bool CRemoteMessagePort::Connect()
+CRemoteMessagePort::EStatus CRemoteMessagePort::Connect()
 {
+    // Another user who could make the directory or put a socket in it could answer in the
+    // driver's name: the directory is checked first, the server's user once connected.
+    mRefusal.clear();
+    if (!UPortDirectory::CheckForConnecting(UPortDirectory::DirectoryOf(mSocketPath), mRefusal))
+        return EStatus::kUntrusted;
+
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (mSocketPath.size() >= sizeof(address.sun_path))
-        return false;
+        return EStatus::kNoPort;
     std::memcpy(address.sun_path, mSocketPath.c_str(), mSocketPath.size() + 1);
 
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
+    StFileDescriptor socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    if (!socket)
+        return EStatus::kNoPort;
     const timeval sendTimeout = ToTimeval(mSendTimeout);
     const timeval receiveTimeout = ToTimeval(mReceiveTimeout);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &receiveTimeout, sizeof receiveTimeout);
-    int rc;
-    do
-        rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0)
-    {
-        ::close(fd);
-        return false;
-    }
-    mSocket = fd;
-    return true;
-}
+    ::setsockopt(socket.Get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+    ::setsockopt(socket.Get(), SOL_SOCKET, SO_RCVTIMEO, &receiveTimeout, sizeof receiveTimeout);
+    if (RetryInterrupted(
+            [&] {
+                return ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address),
+                                 sizeof address);
+            }) != 0)
+        return EStatus::kNoPort;
 
-void CRemoteMessagePort::Disconnect()
-{
-    if (mSocket >= 0)
-        ::close(mSocket);
-    mSocket = -1;
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(socket.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
+        peer.uid != ::geteuid())
+    {
+        mRefusal = "the server at " + mSocketPath + " runs as another user (" +
+                   std::to_string(peer.uid) + ")";
+        return EStatus::kUntrusted;
+    }
+    mSocket = std::move(socket);
+    return EStatus::kOK;
 }
 
 bool CRemoteMessagePort::SendPacket(std::uint32_t messageID, std::span<const std::uint8_t> request,
@@ -105,10 +114,8 @@ bool CRemoteMessagePort::SendPacket(std::uint32_t messageID, std::span<const std
     msghdr message{};
     message.msg_iov = parts;
     message.msg_iovlen = request.empty() ? 1 : 2;
-    ssize_t sent;
-    do
-        sent = ::sendmsg(mSocket, &message, MSG_NOSIGNAL);
-    while (sent < 0 && errno == EINTR);
+    const ssize_t sent =
+        RetryInterrupted([&] { return ::sendmsg(mSocket.Get(), &message, MSG_NOSIGNAL); });
     error = sent < 0 ? errno : 0;
     return sent == static_cast<ssize_t>(sizeof idBytes + request.size());
 }
@@ -118,9 +125,10 @@ CRemoteMessagePort::EStatus CRemoteMessagePort::SendRequest(std::uint32_t messag
                                                             std::span<const std::uint8_t>& reply)
 {
     reply = {};
-    bool reused = IsConnected();
-    if (!reused && !Connect())
-        return EStatus::kNoPort;
+    const bool reused = IsConnected();
+    if (!reused)
+        if (const EStatus status = Connect(); status != EStatus::kOK)
+            return status;
 
     int error = 0;
     if (!SendPacket(messageID, request, error))
@@ -132,8 +140,8 @@ CRemoteMessagePort::EStatus CRemoteMessagePort::SendRequest(std::uint32_t messag
             error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ECONNREFUSED;
         if (!reused || !stale)
             return EStatus::kSendFailed;
-        if (!Connect())
-            return EStatus::kNoPort;
+        if (const EStatus status = Connect(); status != EStatus::kOK)
+            return status;
         if (!SendPacket(messageID, request, error))
         {
             Disconnect();
@@ -143,10 +151,8 @@ CRemoteMessagePort::EStatus CRemoteMessagePort::SendRequest(std::uint32_t messag
 
     if (mReplyBuffer.size() < kMaxReplyPacket)
         mReplyBuffer.resize(kMaxReplyPacket);
-    ssize_t received;
-    do
-        received = ::recv(mSocket, mReplyBuffer.data(), mReplyBuffer.size(), MSG_TRUNC);
-    while (received < 0 && errno == EINTR);
+    const ssize_t received = RetryInterrupted(
+        [&] { return ::recv(mSocket.Get(), mReplyBuffer.data(), mReplyBuffer.size(), MSG_TRUNC); });
     if (received <= 0 || static_cast<std::size_t>(received) > mReplyBuffer.size())
     {
         // Time-out, error, an oversized reply or a server that closed: a late reply must never

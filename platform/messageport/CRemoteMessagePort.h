@@ -1,6 +1,8 @@
 // The client side of a named local message port.
 #pragma once
 
+#include "platform/io/StFileDescriptor.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,6 +12,8 @@
 /// A connection to a named port: one request packet out, one reply packet back, bounded by the
 /// send and receive time-outs. A request that fails or times out drops the connection so that a
 /// late reply is never taken for the answer to a later request; the next request connects again.
+/// Only a port of the user's own is used: its directory must belong to the user and be closed to
+/// others' writing, and the server must run as the user.
 class CRemoteMessagePort
 {
 public:
@@ -19,14 +23,19 @@ public:
         kNoPort,        ///< nobody serves the port (now)
         kSendFailed,    ///< the request could not be sent in time
         kReceiveFailed, ///< no reply came in time, or the server closed the connection
+        kUntrusted,     ///< the port is not the user's own (Refusal says why)
     };
 
-    /// Opens the port named name in the port directory; none if nobody serves it.
+    /// Opens the port named name in the port directory; none if nobody serves it or the port
+    /// is not the user's own. In that case refusal, if given, receives why; it stays empty when
+    /// nobody serves the port.
     static std::unique_ptr<CRemoteMessagePort> Open(const std::string& name, double sendTimeout,
-                                                    double receiveTimeout);
+                                                    double receiveTimeout,
+                                                    std::string* refusal = nullptr);
     /// The same, for a socket file given by its full path.
     static std::unique_ptr<CRemoteMessagePort> OpenPath(const std::string& socketPath,
-                                                        double sendTimeout, double receiveTimeout);
+                                                        double sendTimeout, double receiveTimeout,
+                                                        std::string* refusal = nullptr);
 
     ~CRemoteMessagePort();
     CRemoteMessagePort(const CRemoteMessagePort&) = delete;
@@ -39,17 +48,20 @@ public:
                         std::span<const std::uint8_t>& reply);
 
     const std::string& SocketPath() const { return mSocketPath; }
-    bool IsConnected() const { return mSocket >= 0; }
+    bool IsConnected() const { return mSocket.IsOpen(); }
+    /// Why the last connection was refused as untrusted; empty if it was not.
+    const std::string& Refusal() const { return mRefusal; }
 
 private:
     CRemoteMessagePort(std::string socketPath, double sendTimeout, double receiveTimeout);
-    bool Connect();
-    void Disconnect();
+    EStatus Connect();
+    void Disconnect() { mSocket.Reset(); }
     bool SendPacket(std::uint32_t messageID, std::span<const std::uint8_t> request, int& error);
 
     std::string mSocketPath;
     double mSendTimeout;
     double mReceiveTimeout;
-    int mSocket = -1;
+    StFileDescriptor mSocket;
+    std::string mRefusal;
     std::vector<std::uint8_t> mReplyBuffer;
 };

@@ -40,6 +40,11 @@ bool UPortDirectory::PrepareForServing(const std::string& dir, std::string& erro
         error = "cannot create port directory " + dir + ": " + std::strerror(errno);
         return false;
     }
+    return CheckForConnecting(dir, error);
+}
+
+bool UPortDirectory::CheckForConnecting(const std::string& dir, std::string& error)
+{
     struct stat info
     {
     };
@@ -55,7 +60,8 @@ bool UPortDirectory::PrepareForServing(const std::string& dir, std::string& erro
     }
     if (info.st_uid != ::geteuid())
     {
-        error = "port directory " + dir + " belongs to another user";
+        error = "port directory " + dir + " belongs to another user (" +
+                std::to_string(info.st_uid) + ")";
         return false;
     }
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
@@ -64,4 +70,12 @@ bool UPortDirectory::PrepareForServing(const std::string& dir, std::string& erro
         return false;
     }
     return true;
+}
+
+std::string UPortDirectory::DirectoryOf(const std::string& socketPath)
+{
+    const std::string::size_type slash = socketPath.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : socketPath.substr(0, slash);
 }

@@ -94,8 +94,10 @@ protected:
 
 TEST_F(StringManager, LooksInTheDefaultTableThenInDevices)
 {
-    WriteTable("Localizable", "\"1089:1\" = \"Click\"; \"Both\" = \"from default\";");
-    WriteTable("Devices", "\"2400:1\" = \"Pen\"; \"Both\" = \"from devices\";");
+    WriteTable("Localizable",
+               "\"1089:1\" = \"Click\"; \"Both\" = \"from default\"; \"S:1\" = \"S:1\";");
+    WriteTable("Devices",
+               "\"2400:1\" = \"Pen\"; \"Both\" = \"from devices\"; \"S:1\" = \"Stylus\";");
     CMacOSXStringManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
     struct Row
@@ -106,6 +108,7 @@ TEST_F(StringManager, LooksInTheDefaultTableThenInDevices)
         {"1089:1", "Click"},
         {"2400:1", "Pen"},
         {"Both", "from default"},
+        {"S:1", "Stylus"}, // a default text that is its key: the device table's text
         {"1089:13", "1089:13"}, // in neither: the key itself
         {"", ""},
     };
@@ -135,8 +138,9 @@ TEST_F(StringManager, FollowsTheUsersLanguage)
     CMacOSXStringManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetCFString("Yes"), "Ja");
-    // The default table wins over Devices, in whichever language it has the text.
-    EXPECT_EQ(manager->GetCFString("No"), "No");
+    // A default text that is only the key itself leaves the word to Devices, in whichever
+    // language that has it.
+    EXPECT_EQ(manager->GetCFString("No"), "Nein");
 }
 
 TEST_F(StringManager, WithoutTheBundleEveryTextIsItsKey)

@@ -48,27 +48,27 @@ TEST_F(DriverProcessTest, KillingTheDriverNeverLeavesABrokenPreferencesFile)
             ASSERT_EQ(Get({K(102)}, ignored), kNoErr);
         }
         // ...then a change and a save still in flight when the driver is killed.
-        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        const StFileDescriptor fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const std::string path = mEnv.PortDirectory() + "/" + CDriverServer::kPrimaryPortName;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                  0);
         const std::uint16_t inFlight = next++;
         written.insert(inFlight);
         const auto set =
             Packet(kCmdSet, {K(2, 0), K(123)},
                    {static_cast<std::uint8_t>(inFlight), static_cast<std::uint8_t>(inFlight >> 8)});
         const auto save = Packet(kCmdGet, {K(102)}, {0});
-        ASSERT_GT(::send(fd, set.data(), set.size(), 0), 0);
-        ASSERT_GT(::send(fd, save.data(), save.size(), 0), 0);
+        ASSERT_GT(::send(fd.Get(), set.data(), set.size(), 0), 0);
+        ASSERT_GT(::send(fd.Get(), save.data(), save.size(), 0), 0);
         if (round % 3 == 1)
         {
             char reply[64];
-            ::recv(fd, reply, sizeof reply, 0); // let the set land before the kill
+            ::recv(fd.Get(), reply, sizeof reply, 0); // let the set land before the kill
         }
         mDriver.Kill();
-        ::close(fd);
 
         std::ifstream file(PrefsPath());
         ASSERT_TRUE(file.good());

@@ -1,4 +1,5 @@
 // Labelsmith's rewrite of one strings file: the two names, the decoding and the skips.
+#include "platform/bundle/CStringsTable.h"
 #include "tests/labelsmith/CScratchTree.h"
 #include "tests/labelsmith/ULabelsmithProcess.h"
 #include "tests/labelsmith/UUtf16.h"
@@ -56,9 +57,14 @@ const SRewriteCase kRewriteCases[] = {
      Typical("Penvia\n", "Penvia\n"), ""},
     {"BackslashNDroppedFromBundleNameOnly", "My\\nTablet", Utf16(kTypicalText),
      Typical("MyTablet", "My\\nTablet"), ""},
-    {"BackslashBeforeBackslashN", "A\\\\nB", Utf16(kTypicalText), Typical("A\\B", "A\\\\nB"), ""},
-    {"TrailingBackslashStays", "Tablet\\", Utf16(kTypicalText), Typical("Tablet\\", "Tablet\\"),
+    // A lone backslash is written doubled and a double quote escaped, so that the file reads
+    // and the value reads as the name.
+    {"BackslashBeforeBackslashN", "A\\\\nB", Utf16(kTypicalText), Typical("A\\\\B", "A\\\\\\nB"),
      ""},
+    {"TrailingBackslashStays", "Tablet\\", Utf16(kTypicalText), Typical("Tablet\\\\", "Tablet\\\\"),
+     ""},
+    {"DoubleQuotesEscaped", "Say \"Hi\"", Utf16(kTypicalText),
+     Typical("Say \\\"Hi\\\"", "Say \\\"Hi\\\""), ""},
     {"SourceCutAt255Bytes", k255 + "bcd", Utf16(kTypicalText), Typical(k255, k255), ""},
     {"CharacterEndingAtByte255", std::string(253, 'a') + "\xC3\xA9", Utf16(kTypicalText),
      Typical(std::string(253, 'a') + "\xC3\xA9", std::string(253, 'a') + "\xC3\xA9"), ""},
@@ -142,4 +148,38 @@ TEST_P(LabelsmithRewrite, RewritesOrSkipsTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelsmithRewrite, ::testing::ValuesIn(kRewriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LabelsmithNames, ReadBackAsTheNamesFromTheRewrittenFile)
+{
+    struct Row
+    {
+        const char* source;
+        const char* bundleName;
+        const char* iconLabel;
+    } rows[] = {
+        {"Say \"Hi\"", "Say \"Hi\"", "Say \"Hi\""},
+        {"Quote\";x", "Quote\";x", "Quote\";x"},
+        {"My\\nTablet", "MyTablet", "My\nTablet"},
+        {"Tablet\\", "Tablet\\", "Tablet\\"},
+        {"A\\\\nB", "A\\B", "A\\\nB"},
+        {"a\\\"b", "a\\\"b", "a\\\"b"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.source);
+        CScratchTree tree;
+        tree.Write("source", row.source);
+        tree.Write(kStringsFile, Utf16(kTypicalText));
+        ASSERT_EQ(ULabelsmithProcess::Run({tree.Path("source"), tree.Path("dest")}).status, 0);
+
+        SStringsError error;
+        const auto table = CStringsTable::Parse(tree.Read(kStringsFile), &error);
+        ASSERT_TRUE(table) << error.Describe();
+        ASSERT_NE(table->Find("CFBundleName"), nullptr);
+        EXPECT_EQ(*table->Find("CFBundleName"), row.bundleName);
+        ASSERT_NE(table->Find("NSPrefPaneIconLabel"), nullptr);
+        EXPECT_EQ(*table->Find("NSPrefPaneIconLabel"), row.iconLabel);
+        EXPECT_NE(table->Find("NSHumanReadableCopyright"), nullptr) << "the entries after it stay";
+    }
+}
 } // namespace

@@ -77,7 +77,7 @@ const SStartupCase kStartupCases[] = {
          tree.MakeFolder("folder");
          return std::vector<std::string>{tree.Path("folder"), tree.Path("dest")};
      },
-     253, "Failed to read source string; exiting"},
+     253, "Failed to read source string; exiting\n"},
     {"SourceNotUtf8", [](const CScratchTree& tree) { return Normal(tree, "Na\xFFme"); }, 252,
      "Labelsmith failed to create NSPrefPaneIconLabel string for source string; exiting\n"},
     {"CutAt255BytesInsideCharacter",

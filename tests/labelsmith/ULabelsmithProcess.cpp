@@ -1,6 +1,8 @@
 // Runs the Labelsmith program as a child process and collects what it reports.
 #include "tests/labelsmith/ULabelsmithProcess.h"
 
+#include "platform/io/StFileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -61,61 +63,57 @@ SLabelsmithRun ULabelsmithProcess::Run(const std::vector<std::string>& arguments
     argv.push_back(nullptr);
 
     SLabelsmithRun run;
-    int outPipe[2];
-    int errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
+    StFileDescriptor outRead, outWrite, errRead, errWrite;
+    int ends[2][2];
+    if (::pipe2(ends[0], O_CLOEXEC) != 0 || ::pipe2(ends[1], O_CLOEXEC) != 0)
     {
         ADD_FAILURE() << "pipe failed";
         return run;
     }
+    outRead.Reset(ends[0][0]);
+    outWrite.Reset(ends[0][1]);
+    errRead.Reset(ends[1][0]);
+    errWrite.Reset(ends[1][1]);
     pid_t child = ::fork();
     if (child == 0)
-        RunChild(outPipe[1], errPipe[1], argv.data(), options);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
+        RunChild(outWrite.Get(), errWrite.Get(), argv.data(), options);
+    outWrite.Reset();
+    errWrite.Reset();
     if (child < 0)
     {
         ADD_FAILURE() << "fork failed";
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
         return run;
     }
 
     // Both streams are drained together, so that neither pipe can fill and stall the child.
-    pollfd streams[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    StFileDescriptor* readEnds[2] = {&outRead, &errRead};
+    pollfd streams[2] = {{outRead.Get(), POLLIN, 0}, {errRead.Get(), POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     int open = 2;
     while (open > 0)
     {
-        if (::poll(streams, 2, -1) < 0)
-        {
-            if (errno == EINTR)
-                continue;
+        if (RetryInterrupted([&] { return ::poll(streams, 2, -1); }) < 0)
             break;
-        }
         for (int i = 0; i < 2; ++i)
         {
             if (streams[i].fd < 0 || streams[i].revents == 0)
                 continue;
             char buffer[4096];
-            ssize_t got = ::read(streams[i].fd, buffer, sizeof buffer);
+            const ssize_t got =
+                RetryInterrupted([&] { return ::read(streams[i].fd, buffer, sizeof buffer); });
             if (got > 0)
             {
                 sinks[i]->append(buffer, static_cast<std::size_t>(got));
                 continue;
             }
-            if (got < 0 && errno == EINTR)
-                continue;
-            ::close(streams[i].fd);
+            readEnds[i]->Reset();
             streams[i].fd = -1;
             --open;
         }
     }
 
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    RetryInterrupted([&] { return ::waitpid(child, &status, 0); });
     if (WIFEXITED(status))
         run.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

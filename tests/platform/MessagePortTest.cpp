@@ -1,16 +1,20 @@
 // The message port over real sockets: round trips, directory rules, stale sockets, limits,
 // time-outs and peers that misbehave.
+#include "platform/io/StFileDescriptor.h"
 #include "platform/messageport/CRemoteMessagePort.h"
 #include "platform/messageport/MessagePortLimits.h"
 #include "platform/messageport/UPortDirectory.h"
 #include "tests/support/CPortServerThread.h"
 #include "tests/support/StEnvironmentVariable.h"
 
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -41,18 +45,27 @@ Bytes Ask(CRemoteMessagePort& port, const Bytes& request)
     return Bytes(reply.begin(), reply.end());
 }
 
-int RawConnect(const std::string& path)
+StFileDescriptor RawConnect(const std::string& path)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    StFileDescriptor fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-    {
-        ::close(fd);
-        return -1;
-    }
+    if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        fd.Reset();
     return fd;
+}
+
+/// Runs body in a child process and hands back its exit status (-1 if it did not exit).
+template <typename TBody> int InChild(TBody body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    if (child < 0 || RetryInterrupted([&] { return ::waitpid(child, &status, 0); }) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class MessagePortTest : public ::testing::Test
@@ -147,12 +160,11 @@ TEST_F(MessagePortTest, StaleSocketIsReplacedAndLiveOneIsKept)
     const std::string path = mDir.Path() + "/port";
     {
         // A socket file left behind by a server that died: bound, then closed without unlink.
-        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        const StFileDescriptor fd(::socket(AF_UNIX, SOCK_SEQPACKET, 0));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strcpy(address.sun_path, path.c_str());
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ::close(fd);
+        ASSERT_EQ(::bind(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ASSERT_TRUE(std::filesystem::exists(path));
     }
     CPortServerThread server(mDir.Path(), "port", EchoHandler);
@@ -188,21 +200,24 @@ TEST_F(MessagePortTest, MalformedPacketsAreAnsweredAndTheConnectionStaysUsable)
     EXPECT_EQ(Ask(*port, {9}), (Bytes{'o', 'k', ':', 9}));
 
     // Packets too short to carry the message identifier.
-    const int fd = RawConnect(port->SocketPath());
-    ASSERT_GE(fd, 0);
+    const StFileDescriptor fd = RawConnect(port->SocketPath());
+    ASSERT_TRUE(fd);
     for (std::size_t length : {1u, 3u})
     {
         const std::uint8_t bytes[3] = {1, 2, 3};
-        ASSERT_EQ(::send(fd, bytes, length, 0), static_cast<ssize_t>(length));
+        ASSERT_EQ(::send(fd.Get(), bytes, length, 0), static_cast<ssize_t>(length));
         std::uint8_t answer[16];
-        EXPECT_EQ(::recv(fd, answer, sizeof answer, 0), 1) << length;
+        EXPECT_EQ(::recv(fd.Get(), answer, sizeof answer, 0), 1) << length;
         EXPECT_EQ(answer[0], 'X');
     }
-    // An empty packet cannot be told from a hang-up: the server ends that connection.
-    ASSERT_EQ(::send(fd, nullptr, 0, 0), 0);
+    // An empty packet is malformed like any short one, not taken for a hang-up.
+    ASSERT_EQ(::send(fd.Get(), nullptr, 0, 0), 0);
     std::uint8_t answer[16];
-    EXPECT_EQ(::recv(fd, answer, sizeof answer, 0), 0);
-    ::close(fd);
+    EXPECT_EQ(::recv(fd.Get(), answer, sizeof answer, 0), 1);
+    EXPECT_EQ(answer[0], 'X');
+    const std::uint8_t request[5] = {0, 0, 0, 0, 4};
+    ASSERT_EQ(::send(fd.Get(), request, sizeof request, 0), 5);
+    EXPECT_EQ(::recv(fd.Get(), answer, sizeof answer, 0), 4) << "the connection stays usable";
     EXPECT_EQ(Ask(*port, {4}), (Bytes{'o', 'k', ':', 4}));
 }
 
@@ -210,27 +225,38 @@ TEST_F(MessagePortTest, SilentAndVanishingPeersDoNotHoldUpOthers)
 {
     CPortServerThread server(mDir.Path(), "port", EchoHandler);
     const std::string path = mDir.Path() + "/port";
-    const int silent = RawConnect(path);
-    ASSERT_GE(silent, 0);
+    const StFileDescriptor silent = RawConnect(path);
+    ASSERT_TRUE(silent);
     // A peer that sends a request and goes away before reading the answer.
-    const int vanishing = RawConnect(path);
-    ASSERT_GE(vanishing, 0);
-    const std::uint8_t request[8] = {};
-    ASSERT_EQ(::send(vanishing, request, sizeof request, 0), 8);
-    ::close(vanishing);
+    {
+        const StFileDescriptor vanishing = RawConnect(path);
+        ASSERT_TRUE(vanishing);
+        const std::uint8_t request[8] = {};
+        ASSERT_EQ(::send(vanishing.Get(), request, sizeof request, 0), 8);
+    }
     // A peer that never reads its replies until its queue is full.
-    const int deaf = RawConnect(path);
-    ASSERT_GE(deaf, 0);
+    const StFileDescriptor deaf = RawConnect(path);
+    ASSERT_TRUE(deaf);
+    const std::uint8_t request[8] = {};
     for (int i = 0; i < 4000; ++i)
-        if (::send(deaf, request, sizeof request, MSG_DONTWAIT) < 0)
+        if (::send(deaf.Get(), request, sizeof request, MSG_DONTWAIT) < 0)
             break;
 
     auto port = CRemoteMessagePort::Open("port", 1.0, 1.0);
     ASSERT_TRUE(port);
     for (std::uint8_t i = 0; i < 50; ++i)
         ASSERT_EQ(Ask(*port, {i}), (Bytes{'o', 'k', ':', i}));
-    ::close(silent);
-    ::close(deaf);
+
+    // A peer that stops sending after its request gets the answer, and then the server hangs
+    // up: its end of the stream is not taken for empty packets.
+    const StFileDescriptor halfClosed = RawConnect(path);
+    ASSERT_TRUE(halfClosed);
+    const std::uint8_t last[5] = {0, 0, 0, 0, 8};
+    ASSERT_EQ(::send(halfClosed.Get(), last, sizeof last, 0), 5);
+    ASSERT_EQ(::shutdown(halfClosed.Get(), SHUT_WR), 0);
+    std::uint8_t answer[16];
+    EXPECT_EQ(::recv(halfClosed.Get(), answer, sizeof answer, 0), 4);
+    EXPECT_EQ(::recv(halfClosed.Get(), answer, sizeof answer, 0), 0);
 }
 
 TEST_F(MessagePortTest, LateReplyIsNeverTakenForTheNextAnswer)
@@ -284,25 +310,21 @@ TEST_F(MessagePortTest, PeerOfAnotherUserIsRefused)
     const std::string path = mDir.Path() + "/port";
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(10);
-        const int fd = RawConnect(path);
-        if (fd < 0)
-            ::_exit(11);
-        const std::uint8_t request[8] = {};
-        ::send(fd, request, sizeof request, MSG_NOSIGNAL);
-        std::uint8_t answer[16];
-        const ssize_t got = ::recv(fd, answer, sizeof answer, 0);
-        ::_exit(got > 0 ? 12 : 0); // 0: the server closed without answering
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int status = InChild(
+        [&]
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                return 10;
+            const StFileDescriptor fd = RawConnect(path);
+            if (!fd)
+                return 11;
+            const std::uint8_t request[8] = {};
+            ::send(fd.Get(), request, sizeof request, MSG_NOSIGNAL);
+            std::uint8_t answer[16];
+            const ssize_t got = ::recv(fd.Get(), answer, sizeof answer, 0);
+            return got > 0 ? 12 : 0; // 0: the server closed without answering
+        });
+    EXPECT_EQ(status, 0);
 
     auto port = CRemoteMessagePort::Open("port", 1.0, 1.0);
     ASSERT_TRUE(port);
@@ -310,5 +332,132 @@ TEST_F(MessagePortTest, PeerOfAnotherUserIsRefused)
     std::lock_guard lock(logLock);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("user 65534"), std::string::npos) << log[0];
+}
+
+TEST_F(MessagePortTest, ClientRefusesAPortDirectoryOthersControl)
+{
+    const std::string dir = mDir.Path() + "/d";
+    CPortServerThread server(dir, "p", EchoHandler);
+    struct Row
+    {
+        const char* what;
+        mode_t mode;
+        uid_t owner; // 0: the user's own
+        const char* reason;
+    } rows[] = {
+        {"group writable", 0770, 0, "may be written by others"},
+        {"world writable", 0777, 0, "may be written by others"},
+        {"another user's", 0700, 65534, "belongs to another user"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.owner != 0 && ::geteuid() != 0)
+            continue; // only root can give a folder away
+        ASSERT_EQ(::chmod(dir.c_str(), row.mode), 0);
+        ASSERT_EQ(::chown(dir.c_str(), row.owner == 0 ? ::geteuid() : row.owner, -1), 0);
+        std::string refusal;
+        EXPECT_FALSE(CRemoteMessagePort::OpenPath(dir + "/p", 1.0, 1.0, &refusal));
+        EXPECT_NE(refusal.find(row.reason), std::string::npos) << refusal;
+    }
+    ASSERT_EQ(::chown(dir.c_str(), ::geteuid(), -1), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+    std::string refusal = "untouched";
+    auto port = CRemoteMessagePort::OpenPath(dir + "/p", 1.0, 1.0, &refusal);
+    ASSERT_TRUE(port) << refusal;
+    EXPECT_TRUE(refusal.empty());
+    EXPECT_EQ(Ask(*port, {1}), (Bytes{'o', 'k', ':', 1}));
+}
+
+TEST_F(MessagePortTest, ClientRefusesAServerOfAnotherUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    // Another user serves in a folder of its own; its socket is then moved into this user's
+    // private folder, where only the server's user can tell it apart.
+    const std::string theirs = mDir.Path() + "/theirs";
+    ASSERT_EQ(::chmod(mDir.Path().c_str(), 0711), 0);
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    StFileDescriptor readyRead(ready[0]), readyWrite(ready[1]);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        readyRead.Reset();
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(10);
+        std::string error;
+        auto server = CMessagePortServer::CreateIn(theirs, "p", EchoHandler, error);
+        if (!server)
+            ::_exit(11);
+        const char byte = 1;
+        WriteFully(readyWrite.Get(), &byte, 1);
+        for (;;)
+            server->RunOnce(-1);
+    }
+    readyWrite.Reset();
+    char byte = 0;
+    ASSERT_EQ(ReadFully(readyRead.Get(), &byte, 1), 1);
+    const std::string moved = mDir.Path() + "/port";
+    ASSERT_EQ(::rename((theirs + "/p").c_str(), moved.c_str()), 0);
+
+    const StFileDescriptor raw = RawConnect(moved);
+    EXPECT_TRUE(raw) << "the other user's server does listen there";
+    std::string refusal;
+    EXPECT_FALSE(CRemoteMessagePort::Open("port", 1.0, 1.0, &refusal));
+    EXPECT_NE(refusal.find("runs as another user (65534)"), std::string::npos) << refusal;
+    ::kill(child, SIGKILL);
+    RetryInterrupted([&] { return ::waitpid(child, nullptr, 0); });
+}
+
+TEST_F(MessagePortTest, OutOfDescriptorsTheServerPausesAcceptingAndLogsOnce)
+{
+    // In a child, whose descriptor limit can be lowered without harm to the test program.
+    const int status = InChild(
+        [&]
+        {
+            int outOfDescriptorLines = 0;
+            std::string error;
+            auto server = CMessagePortServer::CreateIn(mDir.Path(), "p", EchoHandler, error);
+            if (!server)
+                return 10;
+            server->SetLogger(
+                [&](const std::string& line)
+                { outOfDescriptorLines += line.find("short of file descriptors") != line.npos; });
+            const StFileDescriptor client = RawConnect(server->SocketPath());
+            const std::uint8_t request[5] = {0, 0, 0, 0, 7};
+            if (!client || ::send(client.Get(), request, sizeof request, 0) != 5)
+                return 11;
+
+            // Every descriptor below the limit is taken: the waiting connection cannot be had.
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            const rlimit saved = limit;
+            StFileDescriptor lowestFree(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+            limit.rlim_cur = static_cast<rlim_t>(lowestFree.Get());
+            lowestFree.Reset();
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                return 12;
+            for (int round = 0; round < 10; ++round)
+                server->RunOnce(10);
+            if (outOfDescriptorLines != 1)
+                return 20 + std::min(outOfDescriptorLines, 9);
+            if (server->ConnectionCount() != 0)
+                return 13;
+
+            // With descriptors back, the waiting client is served after the pause.
+            ::setrlimit(RLIMIT_NOFILE, &saved);
+            while (server->ConnectionCount() == 0)
+                server->RunOnce(-1);
+            server->RunOnce(-1);
+            std::uint8_t answer[16];
+            if (::recv(client.Get(), answer, sizeof answer, 0) != 4 || answer[3] != 7)
+                return 14;
+            return 0;
+        });
+    EXPECT_EQ(status, 0) << "20 + n: the shortage was logged n times";
 }
 } // namespace

@@ -5,14 +5,32 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <stdexcept>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int out, int err)
+/// The two ends of a pipe, closed on exec in the child.
+struct SPipe
+{
+    StFileDescriptor read;
+    StFileDescriptor write;
+    bool Open()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        read.Reset(ends[0]);
+        write.Reset(ends[1]);
+        return true;
+    }
+};
+
+/// Starts program with args, its standard output and error on out and err (if open), as the
+/// given user and group if any.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int out, int err,
+            const std::optional<std::pair<uid_t, gid_t>>& runAs = std::nullopt)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -26,6 +44,9 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
             ::dup2(out, STDOUT_FILENO);
         if (err >= 0)
             ::dup2(err, STDERR_FILENO);
+        if (runAs && (::setgroups(0, nullptr) != 0 || ::setgid(runAs->second) != 0 ||
+                      ::setuid(runAs->first) != 0))
+            ::_exit(126);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -37,10 +58,17 @@ std::string ReadAll(int fd)
     std::string text;
     char buffer[4096];
     ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
-        if (got > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
+    while ((got = ReadFully(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
     return text;
+}
+
+int Wait(pid_t pid)
+{
+    int status = 0;
+    if (RetryInterrupted([&] { return ::waitpid(pid, &status, 0); }) != pid)
+        return -1;
+    return status;
 }
 } // namespace
 
@@ -57,33 +85,29 @@ CTabletDriverProcess::~CTabletDriverProcess()
 {
     if (mPid > 0)
         Kill();
-    if (mLogFd >= 0)
-        ::close(mLogFd);
 }
 
 bool CTabletDriverProcess::Start(const std::string& portDir, const std::string& prefs,
                                  const std::vector<std::string>& extra, const std::string& program)
 {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0)
+    SPipe log;
+    if (!log.Open())
         return false;
     std::vector<std::string> args = {"--port-dir", portDir, "--prefs", prefs};
     args.insert(args.end(), extra.begin(), extra.end());
     mLog.clear();
-    mPid = Spawn(program, args, -1, pipe[1]);
-    ::close(pipe[1]);
-    mLogFd = pipe[0];
+    mPid = Spawn(program, args, -1, log.write.Get(), mRunAs);
+    log.write.Reset();
+    mLogPipe = std::move(log.read);
     // The start line is written once the port is bound; a blocking read waits for it.
     while (mLog.find("started:") == std::string::npos)
     {
         char buffer[1024];
-        const ssize_t got = ::read(mLogFd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got =
+            RetryInterrupted([&] { return ::read(mLogPipe.Get(), buffer, sizeof buffer); });
         if (got <= 0)
         {
-            int status = 0;
-            ::waitpid(mPid, &status, 0);
+            Wait(mPid);
             mPid = -1;
             return false;
         }
@@ -94,22 +118,21 @@ bool CTabletDriverProcess::Start(const std::string& portDir, const std::string& 
 
 void CTabletDriverProcess::ReadLog(bool untilEnd)
 {
-    if (mLogFd < 0)
+    if (!mLogPipe)
         return;
     if (untilEnd)
     {
-        mLog += ReadAll(mLogFd);
-        ::close(mLogFd);
-        mLogFd = -1;
+        mLog += ReadAll(mLogPipe.Get());
+        mLogPipe.Reset();
         return;
     }
-    const int flags = ::fcntl(mLogFd, F_GETFL);
-    ::fcntl(mLogFd, F_SETFL, flags | O_NONBLOCK);
+    const int flags = ::fcntl(mLogPipe.Get(), F_GETFL);
+    ::fcntl(mLogPipe.Get(), F_SETFL, flags | O_NONBLOCK);
     char buffer[4096];
     ssize_t got;
-    while ((got = ::read(mLogFd, buffer, sizeof buffer)) > 0)
+    while ((got = ::read(mLogPipe.Get(), buffer, sizeof buffer)) > 0)
         mLog.append(buffer, static_cast<std::size_t>(got));
-    ::fcntl(mLogFd, F_SETFL, flags);
+    ::fcntl(mLogPipe.Get(), F_SETFL, flags);
 }
 
 const std::string& CTabletDriverProcess::Log()
@@ -123,8 +146,7 @@ int CTabletDriverProcess::Stop()
     if (mPid <= 0)
         return -1;
     ::kill(mPid, SIGTERM);
-    int status = 0;
-    ::waitpid(mPid, &status, 0);
+    const int status = Wait(mPid);
     mPid = -1;
     ReadLog(true);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -135,8 +157,7 @@ void CTabletDriverProcess::Kill()
     if (mPid <= 0)
         return;
     ::kill(mPid, SIGKILL);
-    int status = 0;
-    ::waitpid(mPid, &status, 0);
+    Wait(mPid);
     mPid = -1;
     ReadLog(true);
 }
@@ -144,21 +165,19 @@ void CTabletDriverProcess::Kill()
 int RunProgram(const std::string& program, const std::vector<std::string>& args, std::string& out,
                std::string* err)
 {
-    int outPipe[2], errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
+    SPipe outPipe, errPipe;
+    if (!outPipe.Open() || !errPipe.Open())
         return -1;
-    const pid_t pid = Spawn(program, args, outPipe[1], errPipe[1]);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
+    const pid_t pid = Spawn(program, args, outPipe.write.Get(), errPipe.write.Get());
+    outPipe.write.Reset();
+    errPipe.write.Reset();
     // Both pipes are small enough for one of them not to fill while the other is read.
-    out = ReadAll(outPipe[0]);
-    const std::string errors = ReadAll(errPipe[0]);
-    ::close(outPipe[0]);
-    ::close(errPipe[0]);
+    out = ReadAll(outPipe.read.Get());
+    const std::string errors = ReadAll(errPipe.read.Get());
     if (err != nullptr)
         *err = errors;
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+    if (pid < 0)
         return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = Wait(pid);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

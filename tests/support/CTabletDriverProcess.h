@@ -1,6 +1,9 @@
 // Test helper: the real tabletdriverd as a child process on a private port directory.
 #pragma once
 
+#include "platform/io/StFileDescriptor.h"
+
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -16,6 +19,9 @@ public:
     CTabletDriverProcess(const CTabletDriverProcess&) = delete;
     CTabletDriverProcess& operator=(const CTabletDriverProcess&) = delete;
 
+    /// Makes the next Start run the driver as another user and group (the test runs as root).
+    void RunAs(uid_t user, gid_t group) { mRunAs = std::make_pair(user, group); }
+
     /// False if it did not start; Log then says why.
     bool Start(const std::string& portDir, const std::string& prefs,
                const std::vector<std::string>& extra = {},
@@ -24,6 +30,7 @@ public:
     int Stop();
     void Kill();
     bool Running() const { return mPid > 0; }
+    pid_t Pid() const { return mPid; }
     /// What the driver wrote to standard error so far (all of it once stopped).
     const std::string& Log();
 
@@ -34,7 +41,8 @@ private:
     void ReadLog(bool untilEnd);
 
     pid_t mPid = -1;
-    int mLogFd = -1;
+    StFileDescriptor mLogPipe;
+    std::optional<std::pair<uid_t, gid_t>> mRunAs;
     std::string mLog;
 };
 

@@ -55,9 +55,12 @@ std::string CMacOSXStringManager::GetCFString(std::string_view key)
     const CBundle* bundle = Bundle();
     if (bundle == nullptr)
         return std::string(key);
-    for (const std::string_view table : {kDefaultTable, kDevicesTable})
-        if (std::optional<std::string> text = bundle->LocalizedString(key, table))
-            return std::move(*text);
+    // A default text that is the key itself counts as missing: the device table is asked then.
+    if (std::optional<std::string> text = bundle->LocalizedString(key, kDefaultTable);
+        text && *text != key)
+        return std::move(*text);
+    if (std::optional<std::string> text = bundle->LocalizedString(key, kDevicesTable))
+        return std::move(*text);
     return std::string(key);
 }
 

@@ -1,0 +1,138 @@
+// The pane object's core: the control panel, update routing and the refresh timer.
+#include "PrefPane/Source/Common/Xonly/OTabletPrefPaneBase.h"
+
+#include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
+#include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
+#include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
+#include "model/CKolvoControlPanel.h"
+#include "views/CEventTranslator.h"
+#include "views/CUpperView.h"
+
+namespace
+{
+/// Set while a periodic refresh runs, so that a refresh never starts inside another (a modal
+/// loop run from inside a refresh would otherwise start one).
+bool sRefreshRunning = false;
+} // namespace
+
+OTabletPrefPaneBase::OTabletPrefPaneBase() = default;
+
+OTabletPrefPaneBase::~OTabletPrefPaneBase()
+{
+    StopObserving();
+    mRefreshTimer.reset();
+    mpKolvoControlPanel.reset();
+    mpEventTranslator = nullptr;
+}
+
+void OTabletPrefPaneBase::ObserveNotifications()
+{
+    CNotificationCenter& center = CNotificationCenter::Instance();
+    mObservers.push_back(center.AddObserver(kDriverEventNotification,
+                                            [this](const SNotification& notification)
+                                            { handleEventTranslatorMessage(notification); }));
+    mObservers.push_back(center.AddObserver(kDriverPauseTimersNotification,
+                                            [this](const SNotification&) { pauseTimers(); }));
+    mObservers.push_back(center.AddObserver(kDriverResumeTimersNotification,
+                                            [this](const SNotification&) { resumeTimers(); }));
+}
+
+void OTabletPrefPaneBase::StopObserving()
+{
+    CNotificationCenter& center = CNotificationCenter::Instance();
+    for (const CNotificationCenter::ObserverToken token : mObservers)
+        center.RemoveObserver(token);
+    mObservers.clear();
+}
+
+void OTabletPrefPaneBase::didSelect()
+{
+    StopObserving();
+    ObserveNotifications();
+    if (mDriverLoaded != 0)
+        resumeTimers();
+}
+
+void OTabletPrefPaneBase::didUnselect()
+{
+    if (mDriverLoaded != 0)
+        pauseTimers();
+    StopObserving();
+}
+
+OSErr16 OTabletPrefPaneBase::StartControlPanel()
+{
+    mpKolvoControlPanel = std::make_unique<CKolvoControlPanel>();
+    return mpKolvoControlPanel->Init();
+}
+
+void OTabletPrefPaneBase::resumeTimers()
+{
+    ++mTimerCount;
+    if (mTimerCount == 1 && !mRefreshTimer)
+    {
+        mRefreshTimer = std::make_unique<QTimer>();
+        mRefreshTimer->setInterval(kRefreshIntervalMs);
+        connect(mRefreshTimer.get(), &QTimer::timeout, this, &OTabletPrefPaneBase::timerCallBack);
+        mRefreshTimer->start();
+    }
+}
+
+void OTabletPrefPaneBase::pauseTimers()
+{
+    --mTimerCount;
+    if (mTimerCount == 0 && mRefreshTimer)
+    {
+        // The timer may be pausing from inside its own tick: it goes once the tick is over.
+        QTimer* timer = mRefreshTimer.release();
+        timer->stop();
+        timer->deleteLater();
+    }
+}
+
+void OTabletPrefPaneBase::timerCallBack()
+{
+    if (sRefreshRunning)
+        return;
+    sRefreshRunning = true;
+    Refresh();
+    sRefreshRunning = false;
+}
+
+void OTabletPrefPaneBase::Refresh()
+{
+    if (mpEventTranslator == nullptr)
+        return;
+    mpEventTranslator->EventHandler(kEventUpdate, kViewAll, nullptr);
+    ++mRefreshCount;
+}
+
+void OTabletPrefPaneBase::handleEventTranslatorMessage(const SNotification& notification)
+{
+    const std::optional<std::int32_t> tag = notification.Value(kControlTagKey);
+    const std::optional<std::int32_t> update = notification.Value(kEUpdateEventKey);
+    if (!tag || !update)
+        return;
+    QObject* control = MasterDictionary::masterDictionary().objectForTag(*tag);
+    if (control != nullptr)
+    {
+        OControlAdapters::HandleEventFromTranslator(control, *update, this);
+        return;
+    }
+    // A dialog of the tree that has no window here would take every event from now on and
+    // never end: it is told at once that it was cancelled, as a sheet with no window to open on.
+    CUpperView* upper = mpKolvoControlPanel ? mpKolvoControlPanel->UpperView() : nullptr;
+    CKolvoView* dialog = upper != nullptr ? upper->TopEventTarget() : nullptr;
+    if (*update == kUpdateValue && dialog != nullptr &&
+        dialog->ViewID() == static_cast<EViewID>(*tag) && mpEventTranslator != nullptr)
+        mpEventTranslator->EventHandler(kEventRevert, static_cast<std::uint32_t>(*tag), nullptr);
+}
+
+void OTabletPrefPaneBase::closeSheetAction()
+{
+    if (QDialog* sheet = mCurrentActiveSheet.data())
+    {
+        mCurrentActiveSheet = nullptr;
+        sheet->done(1);
+    }
+}

@@ -1,0 +1,77 @@
+// The pane object's core: the control panel, update routing and the refresh timer.
+#pragma once
+
+#include "PrefPane/Source/Common/Xonly/CNotificationCenter.h"
+#include "link/ResultCodes.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CEventTranslator;
+class CKolvoControlPanel;
+class QWidget;
+
+/// Starts and ends the portable core, routes the view tree's updates to the controls of the
+/// master dictionary, and refreshes the tree every 0.5 s while resumes outnumber pauses.
+class OTabletPrefPaneBase : public QObject
+{
+    Q_OBJECT
+public:
+    /// The interval of the periodic refresh.
+    static constexpr int kRefreshIntervalMs = 500;
+
+    OTabletPrefPaneBase();
+    /// Destroys the control panel.
+    ~OTabletPrefPaneBase() override;
+
+    /// Observes the three notifications again and resumes the timer when the driver loaded.
+    virtual void didSelect();
+    /// Pauses the timer when the driver loaded and stops observing.
+    virtual void didUnselect();
+
+    void resumeTimers();
+    void pauseTimers();
+    bool timersArePaused() const { return mRefreshTimer == nullptr; }
+    std::int32_t timerCount() const { return mTimerCount; }
+    /// The periodic refresh: one update event for every view, unless one is running.
+    void timerCallBack();
+
+    /// The routing of "Driver Event Notification" to the control registered under its tag.
+    void handleEventTranslatorMessage(const SNotification& notification);
+
+    /// The window that sheets open on; none without a main view.
+    virtual QWidget* mainWindow() const = 0;
+    /// A sheet opened on the pane's window, or none.
+    QDialog* currentActiveSheet() const { return mCurrentActiveSheet.data(); }
+    void setCurrentActiveSheet(QDialog* sheet) { mCurrentActiveSheet = sheet; }
+    /// Ends the open sheet with return code 1.
+    void closeSheetAction();
+
+    bool driverLoaded() const { return mDriverLoaded != 0; }
+    /// How many full refreshes of the tree have ended (the first one included).
+    int refreshCount() const { return mRefreshCount; }
+
+protected:
+    /// Makes and starts the control panel; its result (257 when it cannot be made).
+    OSErr16 StartControlPanel();
+    /// One update event for every view; counts the refresh.
+    void Refresh();
+    void ObserveNotifications();
+    void StopObserving();
+
+    std::unique_ptr<CKolvoControlPanel> mpKolvoControlPanel;
+    CEventTranslator* mpEventTranslator = nullptr;
+    std::unique_ptr<QTimer> mRefreshTimer;
+    QPointer<QDialog> mCurrentActiveSheet;
+    std::uint32_t mDriverLoaded = 0;
+    std::int32_t mTimerCount = 0;
+
+private:
+    std::vector<CNotificationCenter::ObserverToken> mObservers;
+    int mRefreshCount = 0;
+};

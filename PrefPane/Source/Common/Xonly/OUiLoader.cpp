@@ -1,0 +1,196 @@
+// Loads the bundle's interface files.
+#include "PrefPane/Source/Common/Xonly/OUiLoader.h"
+
+#include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
+#include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
+#include "PrefPane/Source/Common/Xonly/NumberTextField.h"
+#include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
+#include "PrefPane/Source/Common/Xonly/OImageView.h"
+#include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
+#include "PrefPane/Source/Common/Xonly/OTabViewItem.h"
+#include "PrefPane/Source/Common/Xonly/OTitleButton.h"
+#include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
+#include "PrefPane/Source/Common/Xonly/ZelImageProgressIndicator.h"
+#include "PrefPane/Source/Common/Xonly/ZelMatrix.h"
+#include "PrefPane/Source/Common/Xonly/ZelSlider.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace
+{
+/// The pane's own widget classes, made by their names.
+struct SWidgetClass
+{
+    const char* name;
+    QWidget* (*make)(QWidget* parent);
+};
+
+template <typename T> QWidget* Make(QWidget* parent)
+{
+    return new T(parent);
+}
+
+constexpr SWidgetClass kWidgetClasses[] = {
+    {"NumberTextField", Make<NumberTextField>},
+    {"OTitleButton", Make<OTitleButton>},
+    {"OPopUpButtonList", Make<OPopUpButtonList>},
+    {"ZelImageProgressIndicator", Make<ZelImageProgressIndicator>},
+    {"ZelSlider", Make<ZelSlider>},
+    {"ZelMatrix", Make<ZelMatrix>},
+    {"OImageView", Make<OImageView>},
+};
+
+/// Every widget under root, root first, in the order of the file.
+QList<QWidget*> WidgetsOf(QWidget* root)
+{
+    QList<QWidget*> widgets{root};
+    widgets += root->findChildren<QWidget*>();
+    return widgets;
+}
+} // namespace
+
+StNoDesignerPlugins::StNoDesignerPlugins() : mLibraryPaths(QCoreApplication::libraryPaths())
+{
+    QCoreApplication::setLibraryPaths({});
+}
+
+StNoDesignerPlugins::~StNoDesignerPlugins()
+{
+    QCoreApplication::setLibraryPaths(mLibraryPaths);
+}
+
+OUiLoader::OUiLoader(std::function<QString(const QString&)> localize, QObject* parent)
+    : QUiLoader(parent), mLocalize(std::move(localize))
+{
+    clearPluginPaths();
+}
+
+QString OUiLoader::LocalizedText(const QString& key)
+{
+    CMacOSXStringManager* manager = CMacOSXStringManager::Instance();
+    if (manager == nullptr || key.isEmpty())
+        return key;
+    return QString::fromStdString(manager->GetCFString(key.toStdString()));
+}
+
+QWidget* OUiLoader::createWidget(const QString& className, QWidget* parent, const QString& name)
+{
+    for (const SWidgetClass& widgetClass : kWidgetClasses)
+        if (className == QLatin1String(widgetClass.name))
+        {
+            QWidget* widget = widgetClass.make(parent);
+            widget->setObjectName(name);
+            return widget;
+        }
+    return QUiLoader::createWidget(className, parent, name);
+}
+
+QWidget* OUiLoader::LoadFile(const QString& path, QWidget* parent, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        error =
+            QStringLiteral("cannot read the interface file %1: %2").arg(path, file.errorString());
+        return nullptr;
+    }
+    QWidget* root = load(&file, parent);
+    if (root == nullptr)
+    {
+        error = QStringLiteral("the interface file %1 is broken: %2").arg(path, errorString());
+        return nullptr;
+    }
+    Prepare(root);
+    return root;
+}
+
+void OUiLoader::ResolveReferences(QWidget* root)
+{
+    for (QWidget* widget : WidgetsOf(root))
+    {
+        const QString target = widget->property("hidingTarget").toString();
+        if (!target.isEmpty())
+            if (auto* other = root->findChild<QWidget*>(target))
+                widget->setProperty("hidingTargetWidget", QVariant::fromValue(other));
+        if (auto* number = qobject_cast<NumberTextField*>(widget))
+        {
+            const QString associated = number->property("associatedControl").toString();
+            if (!associated.isEmpty())
+                number->setAssociatedControl(root->findChild<QWidget*>(associated));
+        }
+    }
+}
+
+void OUiLoader::Localize(QWidget* root) const
+{
+    if (!mLocalize)
+        return;
+    const auto text = [this](const QString& key) { return key.isEmpty() ? key : mLocalize(key); };
+    for (QWidget* widget : WidgetsOf(root))
+    {
+        if (!widget->windowTitle().isEmpty())
+            widget->setWindowTitle(text(widget->windowTitle()));
+        if (!widget->toolTip().isEmpty())
+            widget->setToolTip(text(widget->toolTip()));
+        if (!widget->accessibleName().isEmpty())
+            widget->setAccessibleName(text(widget->accessibleName()));
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(text(label->text()));
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(text(button->text()));
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            group->setTitle(text(group->title()));
+        else if (auto* field = qobject_cast<QLineEdit*>(widget))
+            field->setPlaceholderText(text(field->placeholderText()));
+        else if (auto* popup = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < popup->count(); ++i)
+                popup->setItemText(i, text(popup->itemText(i)));
+        else if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+            {
+                tabs->setTabText(i, text(tabs->tabText(i)));
+                tabs->setTabToolTip(i, text(tabs->tabToolTip(i)));
+            }
+    }
+}
+
+void OUiLoader::Prepare(QWidget* root)
+{
+    ResolveReferences(root);
+    Localize(root);
+    OViewIDSupplier::Common().Supply(root);
+    OViewIDSupplier::Halvin().Supply(root);
+
+    QList<QWidget*> tabPages;
+    for (auto* tabs : root->findChildren<QTabWidget*>())
+    {
+        OTabViewItem::RegisterTabsOf(tabs);
+        for (int i = 0; i < tabs->count(); ++i)
+            tabPages += tabs->widget(i);
+    }
+    auto* dispatcher = new OEventDispatcher(root);
+    dispatcher->setObjectName(QStringLiteral("eventDispatcher"));
+    for (QWidget* widget : WidgetsOf(root))
+    {
+        // Tab pages register through their tab items, dialogs through their controllers.
+        if (tabPages.contains(widget) || (widget == root && qobject_cast<QDialog*>(root)))
+            continue;
+        const std::int32_t tag = GetTagForObject(widget);
+        if (tag > MasterDictionary::kHighestUnregisteredTag)
+        {
+            MasterDictionary::masterDictionary().addObject(widget, tag);
+            dispatcher->ConnectControl(widget);
+        }
+        else if (widget->property("action").isValid())
+            // Buttons that act on every view (Default) carry their action but no tag.
+            dispatcher->ConnectControl(widget);
+    }
+}

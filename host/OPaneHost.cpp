@@ -1,0 +1,185 @@
+// The host shell: finds the pane bundle, loads its module and shows the pane in a window.
+#include "host/OPaneHost.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+namespace
+{
+constexpr const char* kBundleName = "Penvia.prefPane";
+constexpr const char* kModulePath = "Contents/Linux/libPenvia.so";
+/// Opens at a size that fits a 1366 by 768 screen.
+constexpr QSize kWindowSize(820, 600);
+
+bool IsBundle(const QString& folder)
+{
+    return QFileInfo(folder + QStringLiteral("/Contents/Info.plist")).isFile();
+}
+} // namespace
+
+OPaneHost::OPaneHost()
+{
+    mDriverWatch.setInterval(kDriverWatchIntervalMs);
+    connect(&mDriverWatch, &QTimer::timeout, this, &OPaneHost::WatchForDriver);
+}
+
+OPaneHost::~OPaneHost()
+{
+    Stop();
+    mWindow.reset();
+    // The module stays loaded: Qt's plug-in instances live until the process ends.
+}
+
+QString OPaneHost::FindBundle(const QString& explicitPath, QString& error)
+{
+    if (!explicitPath.isEmpty())
+    {
+        if (!QFileInfo(explicitPath).isDir())
+        {
+            error = QStringLiteral("no pane bundle at %1 (no such folder)").arg(explicitPath);
+            return {};
+        }
+        if (!IsBundle(explicitPath))
+        {
+            error = QStringLiteral("%1 is not a pane bundle: Contents/Info.plist is missing")
+                        .arg(explicitPath);
+            return {};
+        }
+        return QFileInfo(explicitPath).absoluteFilePath();
+    }
+    QStringList candidates;
+    for (const QString& entry :
+         qEnvironmentVariable("PENVIA_BUNDLE_PATH").split(u':', Qt::SkipEmptyParts))
+    {
+        candidates << entry << entry + u'/' + QLatin1String(kBundleName);
+    }
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    candidates << programFolder + QStringLiteral("/../") + QLatin1String(kBundleName)
+               << programFolder + u'/' + QLatin1String(kBundleName)
+               << QStringLiteral(PENVIA_INSTALL_BUNDLE);
+    for (const QString& candidate : candidates)
+        if (IsBundle(candidate))
+            return QFileInfo(candidate).absoluteFilePath();
+    error = QStringLiteral("the pane bundle %1 was not found; build it (cmake --build) or name "
+                           "it with --bundle PATH")
+                .arg(QLatin1String(kBundleName));
+    return {};
+}
+
+bool OPaneHost::Load(const QString& bundle, QString& error)
+{
+    const QString module = bundle + u'/' + QLatin1String(kModulePath);
+    if (!QFileInfo(module).isFile())
+    {
+        error = QStringLiteral("the pane bundle %1 has no module (%2 is missing)")
+                    .arg(bundle, QLatin1String(kModulePath));
+        return false;
+    }
+    // The pane finds its resources by its identifier; this bundle comes first.
+    QString searchPath = bundle;
+    if (const QString more = qEnvironmentVariable("PENVIA_BUNDLE_PATH"); !more.isEmpty())
+        searchPath += u':' + more;
+    qputenv("PENVIA_BUNDLE_PATH", searchPath.toLocal8Bit());
+    mLoader.setFileName(module);
+    QObject* instance = mLoader.instance();
+    if (instance == nullptr)
+    {
+        error = QStringLiteral("the pane module %1 does not load: %2")
+                    .arg(module, mLoader.errorString());
+        return false;
+    }
+    mModule = qobject_cast<OPrefPaneModule*>(instance);
+    if (mModule == nullptr)
+    {
+        error = QStringLiteral("%1 is not a pane module of this version").arg(module);
+        return false;
+    }
+    return true;
+}
+
+bool OPaneHost::Start(QString& error)
+{
+    if (mModule == nullptr)
+    {
+        error = QStringLiteral("no pane module is loaded");
+        return false;
+    }
+    mPane = mModule->CreatePane(error);
+    if (!mPane)
+        return false;
+    if (!mWindow)
+    {
+        mWindow = std::make_unique<QWidget>();
+        mWindow->setObjectName(QStringLiteral("paneWindow"));
+        auto* layout = new QVBoxLayout(mWindow.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        mWindow->resize(kWindowSize);
+        mWindow->installEventFilter(this);
+    }
+    mWindow->layout()->addWidget(mPane->MainView());
+    // A pane started again goes into a window already on screen: it shows at once.
+    mPane->MainView()->show();
+    mWindow->setWindowTitle(mPane->LocalizedName());
+    ++mStartCount;
+    mPane->MainViewDidLoad();
+    mPane->DidSelect();
+    // Only a missing driver is watched for: one that answers but does not fit (versions, no
+    // tablet) would start the pane again and again to the same message.
+    if (mPane->DriverLoaded() || mPane->DriverAnswers())
+        mDriverWatch.stop();
+    else
+        mDriverWatch.start();
+    return true;
+}
+
+void OPaneHost::Stop()
+{
+    mDriverWatch.stop();
+    if (!mPane)
+        return;
+    mPane->DidUnselect();
+    mPane.reset();
+}
+
+void OPaneHost::WatchForDriver()
+{
+    if (!mPane || mPane->DriverLoaded() || !mPane->DriverAnswers())
+        return;
+    Stop();
+    QString error;
+    if (!Start(error))
+        qWarning("penvia: %s", qPrintable(error));
+}
+
+bool OPaneHost::eventFilter(QObject* watched, QEvent* event)
+{
+    // Closing the window ends the pane before the window goes.
+    if (watched == mWindow.get() && event->type() == QEvent::Close)
+        Stop();
+    return QObject::eventFilter(watched, event);
+}
+
+bool OPaneHost::SelectTab(int identifier)
+{
+    return mPane && mPane->SelectTab(identifier);
+}
+
+bool OPaneHost::Screenshot(const QString& file, QString& error)
+{
+    if (!mWindow)
+    {
+        error = QStringLiteral("there is no window to render");
+        return false;
+    }
+    mWindow->show();
+    QCoreApplication::processEvents();
+    if (!mWindow->grab().save(file, "PNG"))
+    {
+        error = QStringLiteral("cannot write the picture %1").arg(file);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+// The host shell: finds the pane bundle, loads its module and shows the pane in a window.
+#pragma once
+
+#include "PrefPane/Source/Common/Xonly/OPrefPaneInterface.h"
+
+#include <QPluginLoader>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+/// Stands in for the system's preferences application: loads Contents/Linux/libPenvia.so of a
+/// pane bundle, shows the pane's main view in a window titled with the pane's localized name,
+/// and calls the lifecycle operations in order (main view loaded, selected; unselected and
+/// destroyed at close). While no driver answers it watches for one and starts the pane again
+/// when it appears.
+class OPaneHost : public QObject
+{
+    Q_OBJECT
+public:
+    /// How often the host looks for a driver while the pane shows that none answered.
+    static constexpr int kDriverWatchIntervalMs = 1000;
+
+    OPaneHost();
+    ~OPaneHost() override;
+
+    /// The bundle to load: explicit when given, else the first Penvia.prefPane among
+    /// $PENVIA_BUNDLE_PATH, the folder above the program (the build tree) and the install
+    /// prefix. Empty, with error, when there is none.
+    static QString FindBundle(const QString& explicitPath, QString& error);
+
+    /// Loads the module of bundle; false with error saying why.
+    bool Load(const QString& bundle, QString& error);
+    /// Makes the pane and shows it; false with error when the pane cannot be made.
+    bool Start(QString& error);
+    /// Unselects and destroys the pane (the window stays).
+    void Stop();
+
+    /// Selects the tab with identifier as the user would; false when it is not shown.
+    bool SelectTab(int identifier);
+    /// Renders the window into a PNG file; false with error.
+    bool Screenshot(const QString& file, QString& error);
+
+    QWidget* Window() const { return mWindow.get(); }
+    OPrefPane* Pane() const { return mPane.get(); }
+    /// How many times the pane was started (a driver that appeared starts it again).
+    int StartCount() const { return mStartCount; }
+
+private:
+    void WatchForDriver();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QPluginLoader mLoader;
+    OPrefPaneModule* mModule = nullptr;
+    std::unique_ptr<QWidget> mWindow;
+    std::unique_ptr<OPrefPane> mPane;
+    QTimer mDriverWatch;
+    int mStartCount = 0;
+};

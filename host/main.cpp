@@ -1,0 +1,115 @@
+// penvia: shows the tablet settings pane in a window of its own.
+#include "host/OPaneHost.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr const char* kUsage =
+    "Usage: penvia [--bundle PATH] [--screenshot FILE [--tab ID]]\n"
+    "Shows the pen tablet settings pane of the bundle Penvia.prefPane.\n"
+    "\n"
+    "  --bundle PATH      load the pane bundle at PATH instead of the one found\n"
+    "  --screenshot FILE  render the window after its first full refresh into the PNG\n"
+    "                     FILE and exit (needs no display)\n"
+    "  --tab ID           with --screenshot: show the tab ID first (1151 pen, 1153 mouse,\n"
+    "                     1155 tablet, 1161 calibration, 1162 tablet controls, 1168 pop-up)\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n";
+
+struct SOptions
+{
+    QString bundle;
+    QString screenshot;
+    int tab = 0;
+};
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "penvia: %s\n", message.c_str());
+    return 1;
+}
+
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return true;
+    return false;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SOptions options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--help" || argument == "-h")
+        {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argument == "--version")
+        {
+            std::printf("penvia %s\n", PENVIA_VERSION);
+            return 0;
+        }
+        if ((argument == "--bundle" || argument == "--screenshot" || argument == "--tab") &&
+            !hasValue)
+            return Fail(argument + " needs a value; see penvia --help");
+        if (argument == "--bundle")
+            options.bundle = QString::fromLocal8Bit(argv[++i]);
+        else if (argument == "--screenshot")
+            options.screenshot = QString::fromLocal8Bit(argv[++i]);
+        else if (argument == "--tab")
+        {
+            char* end = nullptr;
+            const long tab = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || tab <= 0 || tab > 0x7FFFFFFF)
+                return Fail(std::string("--tab takes a tab identifier such as 1151, not ") +
+                            argv[i]);
+            options.tab = static_cast<int>(tab);
+        }
+        else
+            return Fail("unknown option " + argument + "; see penvia --help");
+    }
+    if (options.tab != 0 && options.screenshot.isEmpty())
+        return Fail("--tab works with --screenshot only");
+    if (!HasDisplay())
+    {
+        if (options.screenshot.isEmpty())
+            return Fail("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                        "use penvia --screenshot FILE to render the pane into a picture");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("penvia"));
+    QApplication::setApplicationVersion(QStringLiteral(PENVIA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("penvia"));
+
+    QString error;
+    const QString bundle = OPaneHost::FindBundle(options.bundle, error);
+    if (bundle.isEmpty())
+        return Fail(error.toStdString());
+    OPaneHost host;
+    if (!host.Load(bundle, error) || !host.Start(error))
+        return Fail(error.toStdString());
+
+    if (!options.screenshot.isEmpty())
+    {
+        if (options.tab != 0 && !host.SelectTab(options.tab))
+            return Fail("the pane shows no tab " + std::to_string(options.tab));
+        if (!host.Screenshot(options.screenshot, error))
+            return Fail(error.toStdString());
+        return 0;
+    }
+    host.Window()->show();
+    return QApplication::exec();
+}

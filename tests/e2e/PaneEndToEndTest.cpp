@@ -1,0 +1,185 @@
+// The pane end to end: the real driver, the real pane module loaded by the real host shell,
+// values out to the controls and user changes in to the driver, dialogs, and a driver that
+// goes away and comes back.
+#include "tests/e2e/PaneTestSupport.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+namespace
+{
+using PaneEndToEnd = PaneTest;
+
+TEST_F(PaneEndToEnd, StartsOverTheDriverAndShowsItsValues)
+{
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    ASSERT_TRUE(Pane().DriverLoaded());
+    EXPECT_GE(Pane().RefreshCount(), 1);
+    EXPECT_EQ(host->Window()->windowTitle(), "Pen Tablet");
+    auto* version = qobject_cast<QLabel*>(Pane().ControlForTag(kDriverVersion));
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(version->text().startsWith("6.3.0")) << version->text().toStdString();
+    ExpectControlsShowTheTree();
+    // The default tablet has a pen, a mouse, tablet controls and a pop-up menu, and no
+    // calibration.
+    auto* tabs = Pane().MainView()->findChild<QTabWidget*>("mTabView");
+    ASSERT_NE(tabs, nullptr);
+    QStringList ids;
+    for (int i = 0; i < tabs->count(); ++i)
+        ids << tabs->widget(i)->property("tag").toString();
+    EXPECT_EQ(ids.join(' ').toStdString(), "1151 1153 1155 1168");
+    EXPECT_TRUE(Pane().SelectTab(1153));
+    EXPECT_FALSE(Pane().SelectTab(1161));
+}
+
+TEST_F(PaneEndToEnd, ADialogFollowsTheDriverPassesChangesAndCancelPutsThemBack)
+{
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    const std::string before = Ctl({"get", kAdvancedOptionPath});
+    ASSERT_EQ(Pane().SendToTree(1, kAdvancedButton, nullptr), 0);
+    QDialog* dialog = OpenDialog(kAdvancedDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    auto* option = qobject_cast<QCheckBox*>(Pane().ControlForTag(kAdvancedOption));
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(std::to_string(option->isChecked()), before);
+
+    // A change made elsewhere shows within two of the dialog's refreshes.
+    const std::string other = before == "0" ? "1" : "0";
+    Ctl({"set", kAdvancedOptionPath, other});
+    EXPECT_TRUE(WaitFor([&] { return std::to_string(option->isChecked()) == other; }, 1000 + 1000));
+
+    // The user's click reaches the driver at once (a live setting).
+    option->click();
+    EXPECT_EQ(Ctl({"get", kAdvancedOptionPath}), before);
+    option->click();
+    EXPECT_EQ(Ctl({"get", kAdvancedOptionPath}), other);
+
+    // Cancel puts back what the driver held when the dialog opened.
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Ctl({"get", kAdvancedOptionPath}), before);
+    Refreshes(1);
+    ExpectControlsShowTheTree();
+}
+
+TEST_F(PaneEndToEnd, CancelOfAnUntouchedDialogLeavesTheDriverAsItWas)
+{
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    const std::string before = Ctl({"get", kAdvancedOptionPath});
+    ASSERT_EQ(Pane().SendToTree(1, kAdvancedButton, nullptr), 0);
+    QDialog* dialog = OpenDialog(kAdvancedDialog);
+    ASSERT_NE(dialog, nullptr);
+    auto* option = qobject_cast<QCheckBox*>(Pane().ControlForTag(kAdvancedOption));
+    option->click();
+    EXPECT_NE(Ctl({"get", kAdvancedOptionPath}), before);
+    dialog->reject();
+    EXPECT_EQ(Ctl({"get", kAdvancedOptionPath}), before);
+    // The pane refreshes again once the sheet is gone.
+    const int refreshes = Pane().RefreshCount();
+    EXPECT_TRUE(WaitFor([&] { return Pane().RefreshCount() > refreshes; }, 3000));
+}
+
+TEST_F(PaneEndToEnd, ADriverThatDiesAndComesBackIsShownAgain)
+{
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    auto* version = qobject_cast<QLabel*>(Pane().ControlForTag(kDriverVersion));
+    ASSERT_NE(version, nullptr);
+    const QString shown = version->text();
+    driver.Kill();
+    Refreshes(2);
+    EXPECT_TRUE(version->isHidden() || !version->isEnabled() || version->text() == shown)
+        << "a failing item shows its failure state or keeps its last value";
+    ASSERT_TRUE(StartDriver());
+    Refreshes(2);
+    EXPECT_TRUE(version->isVisible());
+    EXPECT_TRUE(version->isEnabled());
+    EXPECT_EQ(version->text(), shown);
+    ExpectControlsShowTheTree();
+}
+
+TEST_F(PaneEndToEnd, WithoutADriverTheMessageShowsThenThePaneOnceOneStarts)
+{
+    StartPane();
+    ASSERT_FALSE(Pane().DriverLoaded());
+    auto* message = Pane().MainView()->findChild<QLabel*>("mMessageField");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().contains("not running")) << message->text().toStdString();
+    EXPECT_FALSE(Pane().MainView()->findChild<QTabWidget*>("mTabView")->isVisible());
+    ASSERT_TRUE(StartDriver());
+    EXPECT_TRUE(WaitFor([&] { return host->StartCount() == 2; }, 5000));
+    ASSERT_TRUE(Pane().DriverLoaded());
+    EXPECT_TRUE(Pane().MainView()->findChild<QTabWidget*>("mTabView")->isVisible());
+    ExpectControlsShowTheTree();
+}
+
+TEST_F(PaneEndToEnd, StartupFailuresShowTheirMessagesAndHideTheDriverVersion)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> driverArguments;
+        const char* text;
+    } rows[] = {
+        {"versions", {"--driver-version", "4.0.0"}, "does not match"},
+        {"no tablet",
+         {"--profile", PENVIA_SOURCE_DIR "/driver/profiles/no-tablet.json"},
+         "No supported tablet"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(StartDriver(row.driverArguments)) << driver.Log();
+        StartPane();
+        ASSERT_FALSE(Pane().DriverLoaded());
+        auto* message = Pane().MainView()->findChild<QLabel*>("mMessageField");
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->text().contains(row.text)) << message->text().toStdString();
+        auto* version = qobject_cast<QWidget*>(Pane().ControlForTag(kDriverVersion));
+        ASSERT_NE(version, nullptr);
+        EXPECT_FALSE(version->isVisible());
+        // A driver that answers but does not fit is not taken for one that appeared.
+        EXPECT_FALSE(WaitFor([&] { return host->StartCount() > 1; },
+                             2 * OPaneHost::kDriverWatchIntervalMs));
+        host.reset();
+        driver.Stop();
+    }
+}
+
+TEST_F(PaneEndToEnd, TheAboutBoxShowsBothVersionsAndEndsWithOK)
+{
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    auto* about = Pane().MainView()->findChild<QAbstractButton*>("mAboutButton");
+    ASSERT_NE(about, nullptr);
+    about->click();
+    QDialog* dialog = OpenDialog(2250);
+    ASSERT_NE(dialog, nullptr);
+    auto* pane = qobject_cast<QLabel*>(Pane().ControlForTag(2251));
+    auto* driverVersion = qobject_cast<QLabel*>(Pane().ControlForTag(2252));
+    ASSERT_TRUE(pane != nullptr && driverVersion != nullptr);
+    EXPECT_EQ(pane->text(), "6.0.0?1") << "the bundle's 6.0.0d1: stage d has no letter of its own";
+    EXPECT_TRUE(driverVersion->text().startsWith("6.3.0"));
+    dialog->accept();
+    EXPECT_FALSE(dialog->isVisible());
+}
+} // namespace
+
+TEST_F(PaneEndToEnd, ADialogWithoutAWindowDoesNotTakeThePaneOver)
+{
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    // The diagnostics (Alt with About) and the pan and scroll dialog have no window yet.
+    for (const quint32 opener : {2253u, 4300u})
+    {
+        SCOPED_TRACE(opener);
+        Pane().SendToTree(opener == 4300u ? 5 : 1, opener, nullptr);
+        EXPECT_TRUE(Pane().TreeText(kDriverVersion).startsWith("6.3.0"))
+            << "events reach the main view's views again";
+    }
+}
