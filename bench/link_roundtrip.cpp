@@ -154,16 +154,8 @@ void BM_BareRoundTrip(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_BareRoundTrip)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_LinkExecuteGet)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareRoundTrip)->MinTime(0.5)->UseRealTime()->Repetitions(10);
+BENCHMARK(BM_LinkExecuteGet)->MinTime(0.5)->UseRealTime()->Repetitions(10);
 
 } // namespace
 

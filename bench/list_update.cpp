@@ -144,12 +144,8 @@ void BM_ListRefresh(benchmark::State& state)
         }
 }
 
-BENCHMARK(BM_BareRoundTrips)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ListRefresh)->MinTime(0.5)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareRoundTrips)->MinTime(0.5)->UseRealTime()->Repetitions(10);
+BENCHMARK(BM_ListRefresh)->MinTime(0.5)->UseRealTime()->Repetitions(10);
 } // namespace
 
 int main(int argc, char** argv)

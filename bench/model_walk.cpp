@@ -190,12 +190,8 @@ void BM_BareRoundTrips(benchmark::State& state)
         static_cast<double>(state.iterations() * gRequests.size()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_BareRoundTrips)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Repetitions(8)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ModelWalk)->MinTime(0.5)->UseRealTime()->Repetitions(8)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareRoundTrips)->MinTime(0.5)->UseRealTime()->Repetitions(8);
+BENCHMARK(BM_ModelWalk)->MinTime(0.5)->UseRealTime()->Repetitions(8);
 } // namespace
 
 int main(int argc, char** argv)

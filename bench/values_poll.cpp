@@ -95,16 +95,8 @@ void BM_PollLiveItems(benchmark::State& state)
         static_cast<double>(state.iterations()) * kItems, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_BareRoundTrips)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Repetitions(12)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PollLiveItems)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Repetitions(12)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareRoundTrips)->MinTime(0.5)->UseRealTime()->Repetitions(12);
+BENCHMARK(BM_PollLiveItems)->MinTime(0.5)->UseRealTime()->Repetitions(12);
 
 } // namespace
 

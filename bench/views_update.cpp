@@ -152,12 +152,8 @@ void BM_UpdateEvent(benchmark::State& state)
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_BareRoundTrips)
-    ->MinTime(0.5)
-    ->UseRealTime()
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_UpdateEvent)->MinTime(0.5)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareRoundTrips)->MinTime(0.5)->UseRealTime()->Repetitions(10);
+BENCHMARK(BM_UpdateEvent)->MinTime(0.5)->UseRealTime()->Repetitions(10);
 } // namespace
 
 int main(int argc, char** argv)

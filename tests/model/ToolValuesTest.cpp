@@ -1,12 +1,12 @@
 // A tool's display name over its driver name and tool type, and the has-eraser switch over the
 // eraser code: what they show, what they write and what their polls report.
+#include "link/CStringManager.h"
 #include "tests/support/CRecordingDriver.h"
 #include "tests/support/CTestGrouping.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "tests/support/StEnvironmentVariable.h"
 #include "values/CCorrelatedTransNameData.h"
 #include "values/CUDPenHasEraser.h"
-#include "link/CStringManager.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,9 +3,9 @@
 
 #include "link/CDriverInterface.h"
 #include "link/CObjectFactory.h"
+#include "link/CStringManager.h"
 #include "values/CBehaviour.h"
 #include "views/CEventTranslator.h"
-#include "link/CStringManager.h"
 
 void StDriverTestEnvironment::DisposeSingletons()
 {

@@ -4,12 +4,12 @@
 
 #include "link/CMacOSXDriverInterface.h"
 #include "link/CObjectFactory.h"
+#include "link/CStringManager.h"
 #include "tests/support/CRecordingDriver.h"
 #include "tests/support/CTestGrouping.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "values/CDriverData.h"
 #include "views/CEventTranslator.h"
-#include "link/CStringManager.h"
 #include "views/CSuperView.h"
 
 #include <functional>
