@@ -127,7 +127,7 @@ OSErr16 CRequestRoutes::Describe(const SRequestTarget& target, const OBJECT_KEY&
         paramSpec = &kSpecU2; // the count of pop-up menus
     else if (const SRequestRoute* route = Find(target.node->kind, key.parameter))
         paramSpec =
-            key.selector == kFieldWhole && route->wholeSpec ? route->wholeSpec : route->spec;
+            key.selector == kFieldWhole && route->wholeShape ? route->wholeShape : route->shape;
     if (paramSpec == nullptr)
         paramSpec = CParameterSchema::Find(target.node->kind, key.parameter);
     if (paramSpec == nullptr)

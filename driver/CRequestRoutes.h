@@ -15,8 +15,8 @@ struct SRequestRoute
     ENodeKind kind;
     EParameterIdentifier parameter;
     StoreHandler handler;
-    const SParamSpec* spec;                ///< what describe answers; none: the value table's
-    const SParamSpec* wholeSpec = nullptr; ///< what describe answers at selector 0, if other
+    const SParamSpec* shape;                ///< what describe answers; none: the value table's
+    const SParamSpec* wholeShape = nullptr; ///< what describe answers at selector 0, if other
 };
 
 /// Finds the handler of a request and describes what a path holds.

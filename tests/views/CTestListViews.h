@@ -53,13 +53,13 @@ inline constexpr STestRowSpec::SItemView kPopupRowViews[] = {
 inline constexpr STestRowSpec kPopupRows{kPopupRowViews, kPopupTitleView, kPopupKindView, true,
                                          true};
 
-/// A row: the item views of its spec on its subordinate; the title and value from two of them.
+/// A row: the item views of its layout on its subordinate; the title and value from two of them.
 /// Every move it is asked for is logged, and for pop-up entries made in the driver.
 class CTestRow : public CListSuperView
 {
 public:
-    CTestRow(EViewID viewID, const STestRowSpec& spec, std::vector<std::int32_t>& moves)
-        : CListSuperView(viewID), mSpec(spec), mMoves(moves)
+    CTestRow(EViewID viewID, const STestRowSpec& layout, std::vector<std::int32_t>& moves)
+        : CListSuperView(viewID), mSpec(layout), mMoves(moves)
     {
     }
 
@@ -112,12 +112,12 @@ private:
     std::vector<std::int32_t>& mMoves;
 };
 
-/// A list whose rows follow a spec, logging the moves its rows are asked for.
+/// A list whose rows follow a layout, logging the moves its rows are asked for.
 class CTestList : public CListSuperView
 {
 public:
-    CTestList(EViewID viewID, EViewID rowViewID, const STestRowSpec& spec)
-        : CListSuperView(viewID), mSpec(spec)
+    CTestList(EViewID viewID, EViewID rowViewID, const STestRowSpec& layout)
+        : CListSuperView(viewID), mSpec(layout)
     {
         mRowViewID = rowViewID;
     }

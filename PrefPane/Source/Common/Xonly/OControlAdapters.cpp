@@ -30,32 +30,11 @@ std::uint16_t AskForValue(const QObject* control, void* buffer)
     return translator->EventHandler(kEventGetValue, static_cast<std::uint32_t>(tag), buffer);
 }
 
-/// Hide, show (and enable) and disable, the same for every kind that has them.
-bool HandleVisibility(QWidget* widget, std::int32_t update, bool canDisable)
-{
-    switch (update)
-    {
-    case kUpdateHide:
-        OControlAdapters::SetShown(widget, false);
-        return true;
-    case kUpdateShow:
-        OControlAdapters::SetShown(widget, true);
-        widget->setEnabled(true);
-        return true;
-    case kUpdateDisable:
-        if (canDisable)
-            widget->setEnabled(false);
-        return true;
-    default:
-        return false;
-    }
-}
-
 void UpdateButton(QWidget* widget, std::int32_t update)
 {
     auto* button = static_cast<QAbstractButton*>(widget);
     if (update != kUpdateValue)
-        return void(HandleVisibility(widget, update, true));
+        return void(OControlAdapters::HandleVisibility(widget, update, true));
     const std::int32_t value = OControlAdapters::AskForInt(button);
     if (button->isCheckable())
     {
@@ -68,7 +47,7 @@ void UpdateSlider(QWidget* widget, std::int32_t update)
 {
     auto* slider = static_cast<QAbstractSlider*>(widget);
     if (update != kUpdateValue)
-        return void(HandleVisibility(widget, update, true));
+        return void(OControlAdapters::HandleVisibility(widget, update, true));
     const std::int32_t value = OControlAdapters::AskForInt(slider);
     const QSignalBlocker blocker(slider);
     slider->setValue(value);
@@ -78,7 +57,7 @@ void UpdateSpinBox(QWidget* widget, std::int32_t update)
 {
     auto* spin = static_cast<QSpinBox*>(widget);
     if (update != kUpdateValue)
-        return void(HandleVisibility(widget, update, true));
+        return void(OControlAdapters::HandleVisibility(widget, update, true));
     const std::int32_t value = OControlAdapters::AskForInt(spin);
     const QSignalBlocker blocker(spin);
     spin->setValue(value);
@@ -119,7 +98,7 @@ void UpdatePopUp(QWidget* widget, std::int32_t update)
     if (update == kUpdateShow && popup->currentIndex() < 0)
         SelectFirstItem(popup, true);
     if (update != kUpdateValue)
-        return void(HandleVisibility(widget, update, true));
+        return void(OControlAdapters::HandleVisibility(widget, update, true));
     if (!SelectItemWithTag(popup, OControlAdapters::AskForInt(popup)))
         SelectFirstItem(popup, true);
 }
@@ -128,7 +107,7 @@ void UpdateLineEdit(QWidget* widget, std::int32_t update)
 {
     auto* field = static_cast<QLineEdit*>(widget);
     if (update != kUpdateValue)
-        return void(HandleVisibility(widget, update, true));
+        return void(OControlAdapters::HandleVisibility(widget, update, true));
     // The field tells its listeners about the new text (textChanged), as an edit would; its
     // action is tied to the end of an edit, so this sends nothing to the tree.
     field->setText(OControlAdapters::AskForText(field));
@@ -138,7 +117,7 @@ void UpdateLabel(QWidget* widget, std::int32_t update)
 {
     auto* label = static_cast<QLabel*>(widget);
     if (update != kUpdateValue)
-        return void(HandleVisibility(widget, update, true));
+        return void(OControlAdapters::HandleVisibility(widget, update, true));
     label->setText(OControlAdapters::AskForText(label));
 }
 
@@ -146,7 +125,7 @@ void UpdateProgressBar(QWidget* widget, std::int32_t update)
 {
     auto* bar = static_cast<QProgressBar*>(widget);
     if (update != kUpdateValue)
-        return void(HandleVisibility(widget, update, false));
+        return void(OControlAdapters::HandleVisibility(widget, update, false));
     std::uint16_t result = kNoErr;
     const std::int32_t value = OControlAdapters::AskForInt(bar, &result);
     // A failed request shows as an indeterminate bar (busy), a good one as a level.
@@ -255,4 +234,24 @@ void OControlAdapters::SetShown(QWidget* widget, bool shown)
 {
     if (QWidget* target = HidingTargetOf(widget))
         target->setVisible(shown);
+}
+
+bool OControlAdapters::HandleVisibility(QWidget* widget, std::int32_t update, bool canDisable)
+{
+    switch (update)
+    {
+    case kUpdateHide:
+        SetShown(widget, false);
+        return true;
+    case kUpdateShow:
+        SetShown(widget, true);
+        widget->setEnabled(true);
+        return true;
+    case kUpdateDisable:
+        if (canDisable)
+            widget->setEnabled(false);
+        return true;
+    default:
+        return false;
+    }
 }

@@ -29,6 +29,10 @@ public:
     /// Sends control's action as a user's change would (the signal the dispatcher listens to).
     static void SendAction(QObject* control);
 
+    /// Hide, show (and enable) and disable, the same for every kind of control that has them;
+    /// false for any other update. canDisable false: a disable update is taken and ignored.
+    static bool HandleVisibility(QWidget* widget, std::int32_t update, bool canDisable = true);
+
     /// Hides or shows widget, or its hiding target when it has one.
     static void SetShown(QWidget* widget, bool shown);
     /// The widget that hides and shows for widget: its "hidingTarget" when set, else itself.

@@ -67,22 +67,8 @@ void OImageView::ShowPictureFor(std::int32_t value)
 
 void OImageView::HandleEventFromTranslator(std::int32_t update, OTabletPrefPaneBase* /*sender*/)
 {
-    switch (update)
-    {
-    case kUpdateValue:
+    if (update == kUpdateValue)
         ShowPictureFor(OControlAdapters::AskForInt(this));
-        break;
-    case kUpdateHide:
-        setVisible(false);
-        break;
-    case kUpdateShow:
-        setVisible(true);
-        setEnabled(true);
-        break;
-    case kUpdateDisable:
-        setEnabled(false);
-        break;
-    default:
-        break;
-    }
+    else
+        OControlAdapters::HandleVisibility(this, update);
 }

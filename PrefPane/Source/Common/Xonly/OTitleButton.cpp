@@ -6,22 +6,8 @@
 
 void OTitleButton::HandleEventFromTranslator(std::int32_t update, OTabletPrefPaneBase* /*sender*/)
 {
-    switch (update)
-    {
-    case kUpdateValue:
+    if (update == kUpdateValue)
         setText(OControlAdapters::AskForText(this));
-        break;
-    case kUpdateHide:
-        setVisible(false);
-        break;
-    case kUpdateShow:
-        setVisible(true);
-        setEnabled(true);
-        break;
-    case kUpdateDisable:
-        setEnabled(false);
-        break;
-    default:
-        break;
-    }
+    else
+        OControlAdapters::HandleVisibility(this, update);
 }

@@ -82,20 +82,10 @@ QSize ZelImageProgressIndicator::sizeHint() const
 void ZelImageProgressIndicator::HandleEventFromTranslator(std::int32_t update,
                                                           OTabletPrefPaneBase* /*sender*/)
 {
-    switch (update)
-    {
-    case kUpdateValue:
+    if (update == kUpdateValue)
         setDoubleValue(OControlAdapters::AskForInt(this));
-        break;
-    case kUpdateHide:
-        setVisible(false);
-        break;
-    case kUpdateShow:
-        setVisible(true);
-        break;
-    default:
-        break;
-    }
+    else
+        OControlAdapters::HandleVisibility(this, update, false);
 }
 
 void ZelImageProgressIndicator::paintEvent(QPaintEvent* /*event*/)

@@ -48,21 +48,8 @@ void ZelMatrix::setHidingTarget(QWidget* target)
 
 void ZelMatrix::HandleEventFromTranslator(std::int32_t update, OTabletPrefPaneBase* /*sender*/)
 {
-    switch (update)
-    {
-    case kUpdateValue:
+    if (update == kUpdateValue)
         selectCellWithTag(OControlAdapters::AskForInt(this));
-        break;
-    case kUpdateHide:
-    case kUpdateShow:
-        OControlAdapters::SetShown(this, update == kUpdateShow);
-        if (update == kUpdateShow)
-            setEnabled(true);
-        break;
-    case kUpdateDisable:
-        setEnabled(false);
-        break;
-    default:
-        break;
-    }
+    else
+        OControlAdapters::HandleVisibility(this, update);
 }
