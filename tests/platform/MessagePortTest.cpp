@@ -521,3 +521,58 @@ TEST(MessagePortHeldReply, OthersAreServedWhileAReplyIsHeldAndItsConnectionKeeps
     ASSERT_EQ(::recv(waiting.Get(), answer, sizeof answer, 0), 4);
     EXPECT_EQ(Bytes(answer, answer + 4), (Bytes{'o', 'k', ':', 'Z'}));
 }
+
+TEST(MessagePortHeldReply, AConnectionWaitingForItsReplyIsNeverTheIdlestClosed)
+{
+    CTempPortDirectory dir;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const StFileDescriptor releaseRead(ends[0]);
+    const StFileDescriptor releaseWrite(ends[1]);
+    std::promise<void> holding;
+    CMessagePortServer* server = nullptr;
+    CPortServerThread thread(dir.Path(), "port",
+                             [&](const SPortRequest& request, Bytes& reply)
+                             {
+                                 if (request.bytes.empty() || request.bytes[0] != 'H')
+                                     return EchoHandler(request, reply);
+                                 const CMessagePortServer::Ticket ticket = server->HoldReply();
+                                 server->Watch(
+                                     releaseRead.Get(),
+                                     [&, ticket]
+                                     {
+                                         char byte = 0;
+                                         ASSERT_EQ(::read(releaseRead.Get(), &byte, 1), 1);
+                                         server->Unwatch(releaseRead.Get());
+                                         server->SendHeldReply(ticket, Bytes{'h', 'e', 'l', 'd'});
+                                     });
+                                 holding.set_value();
+                             });
+    server = &thread.Server();
+    const std::string path = dir.Path() + "/port";
+
+    // The waiting connection was active first, so it is the idlest of all by its last use.
+    const StFileDescriptor waiting = RawConnect(path);
+    ASSERT_TRUE(waiting);
+    const timeval bound{5, 0};
+    ASSERT_EQ(::setsockopt(waiting.Get(), SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound), 0);
+    const std::uint8_t hold[5] = {0, 0, 0, 0, 'H'};
+    ASSERT_EQ(::send(waiting.Get(), hold, sizeof hold, 0), 5);
+    holding.get_future().wait();
+
+    // A full house and more: each further client makes the server close an idle connection.
+    std::vector<StFileDescriptor> idle;
+    for (std::size_t i = 0; i < CMessagePortServer::kMaxConnections; ++i)
+    {
+        idle.push_back(RawConnect(path));
+        ASSERT_TRUE(idle.back());
+    }
+    auto other = CRemoteMessagePort::Open("port", 1.0, 1.0);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(Ask(*other, {1}), (Bytes{'o', 'k', ':', 1})) << "a new client is served";
+
+    ASSERT_EQ(::write(releaseWrite.Get(), "x", 1), 1);
+    std::uint8_t answer[16];
+    ASSERT_EQ(::recv(waiting.Get(), answer, sizeof answer, 0), 4) << "the held reply arrives";
+    EXPECT_EQ(Bytes(answer, answer + 4), (Bytes{'h', 'e', 'l', 'd'}));
+}
