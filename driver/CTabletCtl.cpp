@@ -298,6 +298,22 @@ bool CTabletCtl::ReadText(std::initializer_list<OBJECT_KEY> path, std::string& t
     return true;
 }
 
+bool CTabletCtl::ReadToolRecord(std::uint32_t tablet, std::uint32_t record, std::uint64_t& type,
+                                std::uint64_t& serial, std::uint64_t& app)
+{
+    const auto read = [&](std::uint16_t parameter, std::size_t size, std::uint64_t& out) {
+        return ReadNumber({K(kParamTablet, tablet), K(kParamRecord, record), K(parameter)}, size,
+                          out);
+    };
+    std::uint64_t alive = 0;
+    if (!read(kParamPresence, 1, alive) || !alive)
+        return false;
+    read(kParamToolType, 2, type);
+    read(kParamToolSerial, 4, serial);
+    read(kParamAppId, 4, app);
+    return true;
+}
+
 int CTabletCtl::Tree()
 {
     OBJECT_KEY keys[kKeySlots];
@@ -520,16 +536,9 @@ int CTabletCtl::ResolveTool(std::uint32_t tablet, bool pen, bool byRecord, std::
     std::int64_t found = -1;
     for (std::uint32_t r = 0; r < records && found < 0; ++r)
     {
-        std::uint64_t alive = 0, type = 0, serial = 0, app = 0;
-        const auto read = [&](std::uint16_t parameter, std::size_t size, std::uint64_t& out) {
-            return ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(parameter)}, size,
-                              out);
-        };
-        if (!read(kParamPresence, 1, alive) || !alive)
+        std::uint64_t type = 0, serial = 0, app = 0;
+        if (!ReadToolRecord(tablet, r, type, serial, app))
             continue;
-        read(kParamToolType, 2, type);
-        read(kParamToolSerial, 4, serial);
-        read(kParamAppId, 4, app);
         const bool isPen = !CDeviceProfile::IsPuckType(static_cast<std::uint16_t>(type));
         if (byRecord)
         {
@@ -924,16 +933,9 @@ std::vector<std::pair<std::string, std::string>> CTabletCtl::ExportTargets()
         std::vector<std::pair<std::uint64_t, std::uint64_t>> pens, pucks; // serial, type
         for (std::uint32_t r = 0; r < records; ++r)
         {
-            std::uint64_t alive = 0, type = 0, serial = 0, app = 0;
-            const auto read = [&](std::uint16_t parameter, std::size_t size, std::uint64_t& out) {
-                return ReadNumber({K(kParamTablet, t), K(kParamRecord, r), K(parameter)}, size,
-                                  out);
-            };
-            if (!read(kParamPresence, 1, alive) || !alive)
+            std::uint64_t type = 0, serial = 0, app = 0;
+            if (!ReadToolRecord(t, r, type, serial, app))
                 continue;
-            read(kParamToolType, 2, type);
-            read(kParamToolSerial, 4, serial);
-            read(kParamAppId, 4, app);
             const bool pen = !CDeviceProfile::IsPuckType(static_cast<std::uint16_t>(type));
             auto& tools = pen ? pens : pucks;
             const auto tool = std::make_pair(serial, type);

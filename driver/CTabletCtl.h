@@ -83,6 +83,9 @@ private:
 
     /// Reads a number at a path; 0 and false when it cannot be read.
     bool ReadNumber(std::initializer_list<OBJECT_KEY> path, std::size_t size, std::uint64_t& value);
+    /// Reads a tool record's type, serial and application; false when the record is gone.
+    bool ReadToolRecord(std::uint32_t tablet, std::uint32_t record, std::uint64_t& type,
+                        std::uint64_t& serial, std::uint64_t& app);
     bool ReadText(std::initializer_list<OBJECT_KEY> path, std::string& text);
 
     std::ostream& mOut;

@@ -341,18 +341,24 @@ OSErr16 CListSuperView::SetChildData(const void* child, EItemSubdata subdata, vo
     return found->SetItemData(subdata, in);
 }
 
-OSErr16 CListSuperView::ReadSelectedIndex(std::uint32_t& index)
+OSErr16 CListSuperView::SelectedRowItem(CDriverData*& item)
 {
-    index = 0;
+    item = nullptr;
     if (mpLinkedGrouping == nullptr)
         return kErrNoSuchObject;
-    CDriverData* item = nullptr;
     if (const OSErr16 err = mpLinkedGrouping->GetDriverDataItem(kItemSelectedRow, item);
         err != kNoErr)
         return err;
     // Groupings keep the row in 8, 16 or 32 bits; little-endian, so the low bytes come first.
-    if (item->ValueSize() > sizeof index)
-        return kErrDoesNotFit;
+    return item->ValueSize() > sizeof(std::uint32_t) ? kErrDoesNotFit : kNoErr;
+}
+
+OSErr16 CListSuperView::ReadSelectedIndex(std::uint32_t& index)
+{
+    index = 0;
+    CDriverData* item = nullptr;
+    if (const OSErr16 err = SelectedRowItem(item); err != kNoErr)
+        return err;
     std::uint8_t bytes[sizeof index] = {};
     if (const OSErr16 err = item->GetValue(bytes); err != kNoErr)
         return err;
@@ -362,14 +368,9 @@ OSErr16 CListSuperView::ReadSelectedIndex(std::uint32_t& index)
 
 OSErr16 CListSuperView::WriteSelectedIndex(std::uint32_t index)
 {
-    if (mpLinkedGrouping == nullptr)
-        return kErrNoSuchObject;
     CDriverData* item = nullptr;
-    if (const OSErr16 err = mpLinkedGrouping->GetDriverDataItem(kItemSelectedRow, item);
-        err != kNoErr)
+    if (const OSErr16 err = SelectedRowItem(item); err != kNoErr)
         return err;
-    if (item->ValueSize() > sizeof index)
-        return kErrDoesNotFit;
     std::uint8_t bytes[sizeof index] = {};
     std::memcpy(bytes, &index, sizeof index);
     return item->ChangeValue(bytes);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CDriverData;
+
 /// Shows the subordinates (container 0) of its linked grouping as rows: one child row per
 /// subordinate, made and destroyed as the driver's count changes. A row is itself a list view
 /// that holds the item views of its subordinate. The list control never talks to the rows'
@@ -99,7 +101,9 @@ protected:
     /// Relinks every row whose subordinate is no longer the one at its index (one before it
     /// went away from the grouping's list): a row never reads a subordinate that is gone.
     void RelinkRowsThatMoved();
-    /// Reads and writes the selected row's index: item 12 of the linked grouping.
+    /// The linked grouping's selected-row item (item 12), checked to fit 32 bits.
+    OSErr16 SelectedRowItem(CDriverData*& item);
+    /// Reads and writes the selected row's index through that item.
     OSErr16 ReadSelectedIndex(std::uint32_t& index);
     OSErr16 WriteSelectedIndex(std::uint32_t index);
     /// Passes an event of kind for every view to this list.
