@@ -1,8 +1,10 @@
 // The host shell: finds the pane bundle, loads its module and shows the pane in a window.
 #include "host/OPaneHost.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -167,6 +169,49 @@ bool OPaneHost::SelectTab(int identifier)
     return mPane && mPane->SelectTab(identifier);
 }
 
+bool OPaneHost::Click(const SClick& click, QString& error)
+{
+    QObject* control = mPane ? mPane->ControlForTag(click.tag) : nullptr;
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (widget == nullptr)
+    {
+        error = QStringLiteral("the pane has no control with the tag %1").arg(click.tag);
+        return false;
+    }
+    if (!widget->isVisible() || !widget->isEnabled())
+    {
+        error = QStringLiteral("the control with the tag %1 is hidden or disabled now")
+                    .arg(click.tag);
+        return false;
+    }
+    if (auto* popup = qobject_cast<QComboBox*>(widget); popup != nullptr && click.entry >= 0)
+    {
+        if (click.entry >= popup->count())
+        {
+            error = QStringLiteral("the pop-up with the tag %1 has %2 entries, not %3")
+                        .arg(click.tag)
+                        .arg(popup->count())
+                        .arg(click.entry + 1);
+            return false;
+        }
+        popup->setCurrentIndex(click.entry);
+        emit popup->activated(click.entry);
+    }
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget);
+             button != nullptr && click.entry < 0)
+        button->click();
+    else
+    {
+        error = QStringLiteral("the control with the tag %1 is a %2: press a button (TAG) or "
+                               "choose from a pop-up (TAG=N)")
+                    .arg(click.tag)
+                    .arg(QLatin1String(widget->metaObject()->className()));
+        return false;
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
 bool OPaneHost::Screenshot(const QString& file, QString& error)
 {
     if (!mWindow)
@@ -176,7 +221,11 @@ bool OPaneHost::Screenshot(const QString& file, QString& error)
     }
     mWindow->show();
     QCoreApplication::processEvents();
-    if (!mWindow->grab().save(file, "PNG"))
+    // A sheet the user opened is what the picture is for.
+    QWidget* shown = QApplication::activeModalWidget();
+    if (shown == nullptr || !shown->isVisible())
+        shown = mWindow.get();
+    if (!shown->grab().save(file, "PNG"))
     {
         error = QStringLiteral("cannot write the picture %1").arg(file);
         return false;

@@ -37,9 +37,21 @@ public:
     /// Unselects and destroys the pane (the window stays).
     void Stop();
 
+    /// One act of the user on a control: pressing the button of tag, or choosing the entry of
+    /// the pop-up of tag.
+    struct SClick
+    {
+        int tag = 0;
+        int entry = -1; ///< -1: press
+    };
+
     /// Selects the tab with identifier as the user would; false when it is not shown.
     bool SelectTab(int identifier);
-    /// Renders the window into a PNG file; false with error.
+    /// Acts on the control of click.tag as the user would; false with error when the pane has
+    /// no such control or the control cannot take the act.
+    bool Click(const SClick& click, QString& error);
+    /// Renders the open dialog, or the window when no dialog is open, into a PNG file; false
+    /// with error.
     bool Screenshot(const QString& file, QString& error);
 
     QWidget* Window() const { return mWindow.get(); }

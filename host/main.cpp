@@ -2,15 +2,17 @@
 #include "host/OPaneHost.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
 constexpr const char* kUsage =
-    "Usage: penvia [--bundle PATH] [--screenshot FILE [--tab ID]]\n"
+    "Usage: penvia [--bundle PATH] [--screenshot FILE [--tab ID] [--click TAG[=N]]...]\n"
     "Shows the pen tablet settings pane of the bundle Penvia.prefPane.\n"
     "\n"
     "  --bundle PATH      load the pane bundle at PATH instead of the one found\n"
@@ -18,6 +20,10 @@ constexpr const char* kUsage =
     "                     FILE and exit (needs no display)\n"
     "  --tab ID           with --screenshot: show the tab ID first (1151 pen, 1153 mouse,\n"
     "                     1155 tablet, 1161 calibration, 1162 tablet controls, 1168 pop-up)\n"
+    "  --click TAG[=N]    with --screenshot, after the tab: press the button whose tag is\n"
+    "                     TAG, or choose entry N of the pop-up whose tag is TAG, as the user\n"
+    "                     would (repeatable, in order); the picture then shows the dialog\n"
+    "                     that is open, if any\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -26,7 +32,37 @@ struct SOptions
     QString bundle;
     QString screenshot;
     int tab = 0;
+    std::vector<OPaneHost::SClick> clicks;
 };
+
+/// Reads a positive number that fills text; false when text is anything else.
+bool ParsePositive(const char* text, int& number)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value <= 0 || value > 0x7FFFFFFF)
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+/// Reads TAG or TAG=N (N may be 0: the first entry).
+bool ParseClick(const std::string& text, OPaneHost::SClick& click)
+{
+    const std::size_t equals = text.find('=');
+    if (!ParsePositive(text.substr(0, equals).c_str(), click.tag))
+        return false;
+    if (equals == std::string::npos)
+        return true;
+    const std::string entry = text.substr(equals + 1);
+    if (entry == "0")
+    {
+        click.entry = 0;
+        return true;
+    }
+    return ParsePositive(entry.c_str(), click.entry);
+}
 
 int Fail(const std::string& message)
 {
@@ -60,7 +96,8 @@ int main(int argc, char** argv)
             std::printf("penvia %s\n", PENVIA_VERSION);
             return 0;
         }
-        if ((argument == "--bundle" || argument == "--screenshot" || argument == "--tab") &&
+        if ((argument == "--bundle" || argument == "--screenshot" || argument == "--tab" ||
+             argument == "--click") &&
             !hasValue)
             return Fail(argument + " needs a value; see penvia --help");
         if (argument == "--bundle")
@@ -69,18 +106,24 @@ int main(int argc, char** argv)
             options.screenshot = QString::fromLocal8Bit(argv[++i]);
         else if (argument == "--tab")
         {
-            char* end = nullptr;
-            const long tab = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || tab <= 0 || tab > 0x7FFFFFFF)
+            if (!ParsePositive(argv[++i], options.tab))
                 return Fail(std::string("--tab takes a tab identifier such as 1151, not ") +
                             argv[i]);
-            options.tab = static_cast<int>(tab);
+        }
+        else if (argument == "--click")
+        {
+            OPaneHost::SClick click;
+            if (!ParseClick(argv[++i], click))
+                return Fail(std::string("--click takes a tag such as 1204 or a tag and an entry "
+                                        "such as 1202=3, not ") +
+                            argv[i]);
+            options.clicks.push_back(click);
         }
         else
             return Fail("unknown option " + argument + "; see penvia --help");
     }
-    if (options.tab != 0 && options.screenshot.isEmpty())
-        return Fail("--tab works with --screenshot only");
+    if ((options.tab != 0 || !options.clicks.empty()) && options.screenshot.isEmpty())
+        return Fail("--tab and --click work with --screenshot only");
     if (!HasDisplay())
     {
         if (options.screenshot.isEmpty())
@@ -106,6 +149,9 @@ int main(int argc, char** argv)
     {
         if (options.tab != 0 && !host.SelectTab(options.tab))
             return Fail("the pane shows no tab " + std::to_string(options.tab));
+        for (const OPaneHost::SClick& click : options.clicks)
+            if (!host.Click(click, error))
+                return Fail(error.toStdString());
         if (!host.Screenshot(options.screenshot, error))
             return Fail(error.toStdString());
         return 0;

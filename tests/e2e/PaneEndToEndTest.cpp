@@ -4,6 +4,7 @@
 #include "tests/e2e/PaneTestSupport.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QTabWidget>
 
 namespace
@@ -182,4 +183,41 @@ TEST_F(PaneEndToEnd, ADialogWithoutAWindowDoesNotTakeThePaneOver)
         EXPECT_TRUE(Pane().TreeText(kDriverVersion).startsWith("6.3.0"))
             << "events reach the main view's views again";
     }
+}
+
+TEST_F(PaneEndToEnd, TheHostActsOnControlsAsTheUserWouldAndRendersTheOpenDialog)
+{
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    QString error;
+    const struct
+    {
+        OPaneHost::SClick click;
+        const char* says;
+    } refused[] = {
+        {{999, -1}, "no control with the tag 999"},
+        {{static_cast<int>(kDriverVersion), -1}, "is a QLabel"},
+    };
+    for (const auto& row : refused)
+    {
+        SCOPED_TRACE(row.says);
+        EXPECT_FALSE(host->Click(row.click, error));
+        EXPECT_TRUE(error.contains(QLatin1String(row.says))) << error.toStdString();
+    }
+
+    ASSERT_EQ(Pane().SendToTree(1, kAdvancedButton, nullptr), 0);
+    QDialog* dialog = OpenDialog(kAdvancedDialog);
+    ASSERT_NE(dialog, nullptr);
+    const std::string before = Ctl({"get", kAdvancedOptionPath});
+    EXPECT_FALSE(host->Click({static_cast<int>(kAdvancedOption), 0}, error))
+        << "a check box has no entries to choose";
+    ASSERT_TRUE(host->Click({static_cast<int>(kAdvancedOption), -1}, error))
+        << error.toStdString();
+    EXPECT_NE(Ctl({"get", kAdvancedOptionPath}), before);
+
+    CTempFolder folder;
+    const QString file = QString::fromStdString(folder.Path() + "/dialog.png");
+    ASSERT_TRUE(host->Screenshot(file, error)) << error.toStdString();
+    EXPECT_EQ(QImage(file).size(), dialog->grab().size()) << "the picture is of the dialog";
+    dialog->reject();
 }
