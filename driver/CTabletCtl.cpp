@@ -37,32 +37,74 @@ void Fill(std::initializer_list<OBJECT_KEY> path, OBJECT_KEY* keys)
         keys[i++] = key;
 }
 
-const char* const kUsage =
-    "usage: tabletctl [--port-dir DIR] [--port NAME | --fallback] [--hex] COMMAND ...\n"
-    "  get PATH               print the value at PATH\n"
-    "  get-default PATH       print its default\n"
-    "  set PATH VALUE         change it\n"
-    "  create PATH [VALUE]    make an object; prints the new index\n"
-    "  delete PATH            remove an object\n"
-    "  get OBJECT NAME        print a named setting of OBJECT\n"
-    "  get-default OBJECT NAME, set OBJECT NAME VALUE\n"
-    "  list [OBJECT] [--json] every named setting with value, default and unit\n"
-    "  export [FILE]          write the changed settings as JSON (to standard output)\n"
-    "  import FILE            apply an export to the driver and save\n"
-    "  tree                   the tablets, tools and applications the driver holds\n"
-    "  save                   make the driver write its preferences\n"
-    "  tool TABLET in RECORD | take TOOL | out | move X Y [PRESSURE] | switches MASK\n"
-    "              | tilt X Y | script | show\n"
-    "PATH: segments separated by '/', each PARAMETER[:SELECTOR][@index|kind|id|m5];\n"
-    "names: tablet record part popup entry controls area mapping apps app system battery\n"
-    "OBJECT: driver, tablet[:N], [tablet:N/]pen[:K], [tablet:N/]puck[:K], [tablet:N/]record:R,\n"
-    "  app:ID (an application's own record; ID: identifier, name or long name);\n"
-    "  --app ID with pen or puck picks the tool's record for that application,\n"
-    "  alone the application's own record\n"
-    "e.g.  tabletctl get tablet:0/29            the first tablet's name\n"
-    "      tabletctl set pen double-click-distance 4\n"
-    "      tabletctl list pen --app org.kde.krita\n"
-    "      tabletctl set tablet:0/record:0/part:2/41 3\n";
+const char* const kSynopsis =
+    "Usage: tabletctl [--port-dir DIR] [--port NAME | --fallback] [--hex] COMMAND ...\n"
+    "   or: tabletctl --help | --version\n";
+
+const char* const kCommands =
+    "\n"
+    "Commands:\n"
+    "  get OBJECT NAME           print a named setting of OBJECT (takes --app ID)\n"
+    "  get-default OBJECT NAME   print its default (takes --app ID)\n"
+    "  set OBJECT NAME VALUE     change it (takes --app ID)\n"
+    "  list [OBJECT] [--json]    every named setting with value, default and unit (takes\n"
+    "                            --app ID)\n"
+    "  export [FILE]             write the changed settings as JSON (to standard output)\n"
+    "  import FILE               apply an export to the driver and save\n"
+    "  get PATH                  print the value at PATH\n"
+    "  get-default PATH          print its default\n"
+    "  set PATH VALUE            change it\n"
+    "  create PATH [VALUE]       make an object; prints the new index\n"
+    "  delete PATH               remove an object\n"
+    "  tree                      the tablets, tools and applications the driver holds\n"
+    "  save                      make the driver write its preferences\n"
+    "  tool TABLET ACTION        move the simulated tool of TABLET; ACTION is one of\n"
+    "                            in RECORD, take TOOL, out, move X Y [PRESSURE],\n"
+    "                            switches MASK, tilt X Y, script, show\n"
+    "\n"
+    "OBJECT: driver, tablet[:N], [tablet:N/]pen[:K], [tablet:N/]puck[:K],\n"
+    "[tablet:N/]record:R, or app:ID (an application's own record; ID: identifier, name or\n"
+    "long name). --app ID with pen or puck picks the tool's record for that application;\n"
+    "alone it picks the application's own record.\n"
+    "\n"
+    "PATH: segments separated by '/', each PARAMETER[:SELECTOR][@index|kind|id|m5], where\n"
+    "PARAMETER is a number or one of the names tablet record part popup entry controls area\n"
+    "mapping apps app system battery.\n"
+;
+
+const char* const kExamples =
+    "\n"
+    "Examples:\n"
+    "  tabletctl set pen double-click-distance 4\n"
+    "                            the pen's double-click distance for all applications\n"
+    "  tabletctl list pen --app org.kde.krita\n"
+    "                            the pen's settings for one application\n"
+    "  tabletctl export > settings.json\n"
+    "                            a copy of every changed setting\n"
+    "  tabletctl get tablet:0/29\n"
+    "                            the first tablet's name, by key path\n";
+
+/// What --help says beside the synopsis and the commands.
+const char* const kDescription =
+    "Reads and changes the settings that the pen tablet driver tabletdriverd holds, by name or\n"
+    "along key paths, lists them, and keeps copies of them.\n"
+    "\n"
+    "Options:\n"
+    "  --port-dir DIR     the folder of the driver's port (default: $MESSAGE_PORT_DIR, else\n"
+    "                     $XDG_RUNTIME_DIR, else /tmp/message-ports-UID)\n"
+    "  --port NAME        the port's name (default: com.kolvo.VadIraduzDriverMessageServer)\n"
+    "  --fallback         use the fallback port com.kolvo.DriverMessageServer\n"
+    "  --hex              show and read every value as hex bytes\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n";
+
+const char* const kExitStatus =
+    "\n"
+    "Exit status:\n"
+    "  0    done\n"
+    "  1    the driver refused the request (its result code is named on standard error)\n"
+    "  2    the command line is wrong, or an import file does not fit\n"
+    "  3    the driver does not answer, or its port is not the user's own\n";
 } // namespace
 
 const char* CTabletCtl::ResultText(OSErr16 result)
@@ -90,7 +132,7 @@ int CTabletCtl::Usage(const std::string& problem)
 {
     if (!problem.empty())
         mErr << "tabletctl: " << problem << "\n";
-    mErr << kUsage;
+    mErr << kSynopsis << kCommands << kExamples;
     return 2;
 }
 
@@ -156,7 +198,15 @@ int CTabletCtl::Run(const std::vector<std::string>& args)
         else if (args[at] == "--hex")
             mHex = true;
         else if (args[at] == "--help")
-            return Usage(""), 0;
+        {
+            mOut << kSynopsis << kDescription << kCommands << kExitStatus << kExamples;
+            return 0;
+        }
+        else if (args[at] == "--version")
+        {
+            mOut << "tabletctl " PENVIA_VERSION "\n";
+            return 0;
+        }
         else
             return Usage("unknown option " + args[at]);
     }

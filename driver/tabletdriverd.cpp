@@ -37,13 +37,43 @@ bool ParseVersion(const std::string& text, FileVersion& version)
     return true;
 }
 
+constexpr const char* kUsage =
+    "Usage: tabletdriverd [--port-dir DIR] [--profile FILE] [--prefs FILE] [OPTION]...\n"
+    "   or: tabletdriverd --help | --version\n";
+
+/// What --help adds to the usage.
+constexpr const char* kHelpMore =
+    "\n"
+    "The pen tablet driver process: owns every tablet setting, serves the settings pane and\n"
+    "tabletctl on a local message port, keeps the settings in its preferences file, and\n"
+    "simulates the tablets, tools and displays of a device profile.\n"
+    "\n"
+    "Options:\n"
+    "  --port-dir DIR          serve the port in DIR (default: $MESSAGE_PORT_DIR, else\n"
+    "                          $XDG_RUNTIME_DIR, else /tmp/message-ports-UID)\n"
+    "  --profile FILE          the device profile to attach (JSON; default: the built-in\n"
+    "                          tablet with a pen, a mouse, four buttons and a pop-up menu)\n"
+    "  --prefs FILE            the preferences file (default:\n"
+    "                          $XDG_CONFIG_HOME/tabletdriver/preferences.json)\n"
+    "  --fallback-name         serve the port com.kolvo.DriverMessageServer instead of\n"
+    "                          com.kolvo.VadIraduzDriverMessageServer\n"
+    "  --driver-version M.m.b  report this driver version instead of the profile's\n"
+    "  -h, --help              show this text\n"
+    "  --version               show the version\n"
+    "\n"
+    "Signals:\n"
+    "  SIGTERM, SIGINT, SIGHUP  save the preferences and stop\n"
+    "\n"
+    "Exit status:\n"
+    "  0    stopped by a signal after saving\n"
+    "  1    the port, the profile or the preferences could not be set up, or serving failed\n"
+    "  2    the command line is wrong\n";
+
 int Usage(const char* problem)
 {
     if (problem != nullptr)
         std::fprintf(stderr, "tabletdriverd: %s\n", problem);
-    std::fprintf(stderr, "usage: tabletdriverd [--port-dir DIR] [--profile FILE] [--prefs FILE]\n"
-                         "                     [--fallback-name] [--driver-version M.m.b] "
-                         "[--version]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 } // namespace
@@ -93,7 +123,11 @@ int main(int argc, char** argv)
             return 0;
         }
         else if (arg == "--help" || arg == "-h")
-            return Usage(nullptr), 0;
+        {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelpMore, stdout);
+            return 0;
+        }
         else
             return Usage(("unknown argument " + arg).c_str());
     }

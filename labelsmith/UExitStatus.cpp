@@ -10,7 +10,8 @@ int UExitStatus::FromErrno(int error)
 
 const char* UExitStatus::UsageText()
 {
-    return "usage: Labelsmith SOURCE DESTINATION\n"
+    return "Usage: Labelsmith SOURCE DESTINATION\n"
+           "   or: Labelsmith --help | --version\n"
            "\n"
            "Reads the new display name from the first 255 bytes of SOURCE (UTF-8) and, in every\n"
            "file named \"InfoPlist.strings\" under the folder DESTINATION, replaces the value of\n"
@@ -31,5 +32,5 @@ const char* UExitStatus::UsageText()
            "           falls inside a character)\n"
            "  253      SOURCE could not be read\n"
            "  254      SOURCE could not be opened\n"
-           "  255      not exactly two arguments\n";
+           "  255      not exactly two arguments (and neither --help nor --version alone)\n";
 }

@@ -21,6 +21,18 @@ constexpr std::size_t kSourceLimit = 255;
 
 int main(int argc, char** argv)
 {
+    // Asked alone, --help and --version answer on standard output; no build script passes
+    // either as a source file.
+    if (argc == 2 && std::string(argv[1]) == "--help")
+    {
+        std::fputs(UExitStatus::UsageText(), stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version")
+    {
+        std::puts("Labelsmith " PENVIA_VERSION);
+        return 0;
+    }
     if (argc != 3)
     {
         std::fputs("Labelsmith failed to recieve enough commands; exiting\n", stderr);

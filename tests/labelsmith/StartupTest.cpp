@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelsmithStartup, ::testing::ValuesIn(kStartupC
 TEST(LabelsmithUsage, ListsTheExitStatuses)
 {
     SLabelsmithRun run = ULabelsmithProcess::Run({});
-    for (const char* text : {"usage: Labelsmith SOURCE DESTINATION", "1 + (errno - 1) % 248", "249",
+    for (const char* text : {"Usage: Labelsmith SOURCE DESTINATION", "1 + (errno - 1) % 248", "249",
                              "250", "251", "252", "253", "254", "255"})
         EXPECT_NE(run.err.find(text), std::string::npos) << text;
 }
