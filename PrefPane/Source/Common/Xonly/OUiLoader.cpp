@@ -4,6 +4,7 @@
 #include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
+#include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
@@ -46,6 +47,7 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"ZelSlider", Make<ZelSlider>},
     {"ZelMatrix", Make<ZelMatrix>},
     {"OImageView", Make<OImageView>},
+    {"ODragHandlesCtrl", Make<ODragHandlesCtrl>},
 };
 
 /// Every widget under root, root first, in the order of the file.
