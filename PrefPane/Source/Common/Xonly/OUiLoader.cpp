@@ -5,6 +5,8 @@
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
 #include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
+#include "PrefPane/Source/Common/Xonly/OMapRelationship.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
@@ -48,6 +50,8 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"ZelMatrix", Make<ZelMatrix>},
     {"OImageView", Make<OImageView>},
     {"ODragHandlesCtrl", Make<ODragHandlesCtrl>},
+    {"OMapRelationship", Make<OMapRelationship>},
+    {"OMonitorLayoutView", Make<OMonitorLayoutView>},
 };
 
 /// Every widget under root, root first, in the order of the file.
