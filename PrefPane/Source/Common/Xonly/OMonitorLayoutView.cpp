@@ -108,6 +108,7 @@ void OMonitorLayoutView::matchDisplayState()
         bounds.push_back(display.bounds);
         mScreens.push_back(display.screen);
     }
+    mLaidOutSize = size();
     const SLayout layout = ComputeLayout(bounds, QSizeF(size()));
     mDisplayCount = static_cast<int>(displays.size());
     mDesktopRect = layout.desktop;
@@ -158,9 +159,8 @@ void OMonitorLayoutView::showEvent(QShowEvent* event)
     setupDisplayImages();
 }
 
-void OMonitorLayoutView::resizeEvent(QResizeEvent* event)
+void OMonitorLayoutView::Relayout()
 {
-    QWidget::resizeEvent(event);
     // The rectangles follow the view's size; the live pictures are kept and scaled again.
     std::vector<QImage> live = std::move(mLivePictures);
     matchDisplayState();
@@ -168,6 +168,30 @@ void OMonitorLayoutView::resizeEvent(QResizeEvent* event)
         mLivePictures = std::move(live);
     ScalePictures();
     update();
+}
+
+void OMonitorLayoutView::FollowSize() const
+{
+    if (size() != mLaidOutSize)
+        const_cast<OMonitorLayoutView*>(this)->Relayout();
+}
+
+const std::vector<QRectF>& OMonitorLayoutView::displayRects() const
+{
+    FollowSize();
+    return mDisplayRects;
+}
+
+const std::vector<QImage>& OMonitorLayoutView::displayImages() const
+{
+    FollowSize();
+    return mDisplayImages;
+}
+
+void OMonitorLayoutView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FollowSize();
 }
 
 void OMonitorLayoutView::applicationDidChangeScreenParameters()
@@ -182,6 +206,7 @@ void OMonitorLayoutView::applicationDidChangeScreenParameters()
 
 bool OMonitorLayoutView::isReady() const
 {
+    FollowSize();
     return mDisplayCount > 0 && !mDisplayRects.empty() && !mDisplayImages.empty() &&
            mDisplayImages.size() >= static_cast<std::size_t>(mDisplayCount);
 }

@@ -45,8 +45,10 @@ public:
 
     QRectF desktopRect() const { return mDesktopRect; }
     int displayCount() const { return mDisplayCount; }
-    const std::vector<QRectF>& displayRects() const { return mDisplayRects; }
-    const std::vector<QImage>& displayImages() const { return mDisplayImages; }
+    /// The rectangles and pictures for the view's present size (a hidden view hears of its
+    /// size only when shown, so they are brought up to date when asked for).
+    const std::vector<QRectF>& displayRects() const;
+    const std::vector<QImage>& displayImages() const;
     /// Whether each display has its rectangle and its picture.
     bool isReady() const;
     /// The union of the display rectangles in view units; empty while not ready.
@@ -75,6 +77,9 @@ protected:
 private:
     /// The display pictures at their rectangles' sizes, from the live pictures.
     void ScalePictures();
+    /// Lays the displays out again when the view's size is not the one they were laid out for.
+    void FollowSize() const;
+    void Relayout();
 
     QPointer<QSpinBox> mStepperControl;
     QRectF mDesktopRect;
@@ -84,4 +89,5 @@ private:
     std::vector<QPointer<QScreen>> mScreens;
     /// The live pictures as taken, null where none was had; scaled anew when the view resizes.
     std::vector<QImage> mLivePictures;
+    QSize mLaidOutSize;
 };
