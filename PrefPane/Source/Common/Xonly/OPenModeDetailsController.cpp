@@ -31,6 +31,7 @@ OPenModeDetailsController::OPenModeDetailsController(std::unique_ptr<QDialog> wi
         mOriginalMonitorFrame = mMonitorFrame->geometry();
     auto* tabletImage = dialog->findChild<QLabel*>(QStringLiteral("mTabletImage"));
     auto* tabletArea = dialog->findChild<QWidget*>(QStringLiteral("mTabletArea"));
+    OTabletImageResizer::LoadPicture(tabletImage);
     mTabletResizer = OTabletImageResizer::initWithTabletView(tabletImage, tabletArea);
     if (mMapRelationship != nullptr && mMonitorLayout != nullptr && tabletArea != nullptr)
         mMapRelationship->setMapViews(mMonitorLayout, tabletArea);

@@ -1,6 +1,7 @@
 // The sheet of the portion of the screen (dialog 2400).
 #include "PrefPane/Source/Common/Xonly/OPortionOfDisplayController.h"
 
+#include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OCoverWindow.h"
 #include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
 #include "PrefPane/Source/Common/Xonly/OImageResources.h"
@@ -8,9 +9,12 @@
 #include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 #include "PrefPane/Source/Common/Xonly/OPortionNumberBoxes.h"
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
+#include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 #include "views/CEventTranslator.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -40,6 +44,13 @@ OPortionOfDisplayController::OPortionOfDisplayController(std::unique_ptr<QDialog
     mMessageBox = dialog->findChild<QLabel*>(QStringLiteral("mMessageBox"));
     if (mMonitorFrame != nullptr)
         mOriginalMonitorFrame = mMonitorFrame->geometry();
+    // The OK button is a view of the dialog: the view tree disables it while a side is bad.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+        {
+            SetTagForObject(ok, 2410);
+            MasterDictionary::masterDictionary().addObject(ok, 2410);
+        }
     mBoxes = std::make_unique<OPortionNumberBoxes>(
         dialog, std::vector<std::int32_t>{2403, 2404, 2405, 2406},
         [this](std::uint32_t event, std::uint32_t view, void* data)

@@ -1,15 +1,19 @@
 // The sheet of the portion of the tablet (dialog 2450).
 #include "PrefPane/Source/Common/Xonly/OPortionOfTabletController.h"
 
+#include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OCoverWindow.h"
 #include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
 #include "PrefPane/Source/Common/Xonly/OMonitorImageResizer.h"
 #include "PrefPane/Source/Common/Xonly/OPortionNumberBoxes.h"
 #include "PrefPane/Source/Common/Xonly/OTabletImageResizer.h"
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
+#include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 #include "views/CEventTranslator.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -31,7 +35,15 @@ OPortionOfTabletController::OPortionOfTabletController(std::unique_ptr<QDialog> 
     mDragHandles = dialog->findChild<ODragHandlesCtrl*>(QStringLiteral("mDragHandles"));
     mTabletImage = dialog->findChild<QLabel*>(QStringLiteral("mTabletImage"));
     mMessageBox = dialog->findChild<QLabel*>(QStringLiteral("mMessageBox"));
+    OTabletImageResizer::LoadPicture(mTabletImage);
     mTabletImageResizer = OTabletImageResizer::initWithTabletView(mTabletImage, mDragHandles);
+    // The OK button is a view of the dialog: the view tree disables it while a side is bad.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+        {
+            SetTagForObject(ok, 2460);
+            MasterDictionary::masterDictionary().addObject(ok, 2460);
+        }
     mBoxes = std::make_unique<OPortionNumberBoxes>(
         dialog, std::vector<std::int32_t>{2453, 2454, 2455, 2456},
         [this](std::uint32_t event, std::uint32_t view, void* data)

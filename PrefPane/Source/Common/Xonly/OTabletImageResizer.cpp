@@ -1,6 +1,7 @@
 // The tablet's picture turned to its orientation and fitted around its active area.
 #include "PrefPane/Source/Common/Xonly/OTabletImageResizer.h"
 
+#include "PrefPane/Source/Common/Xonly/OImageResources.h"
 #include "PrefPane/Source/Common/Xonly/UViewGeometry.h"
 
 #include <QLabel>
@@ -54,6 +55,18 @@ std::unique_ptr<OTabletImageResizer> OTabletImageResizer::initWithTabletView(QLa
 OTabletImageResizer::OTabletImageResizer(QLabel* tabletImage, QWidget* referenceView)
     : mTabletImage(tabletImage), mReferenceView(referenceView)
 {
+}
+
+void OTabletImageResizer::LoadPicture(QLabel* label)
+{
+    if (label == nullptr || !label->pixmap().isNull())
+        return;
+    const QString name = label->property("picture").toString();
+    if (name.isEmpty())
+        return;
+    const QImage picture = OImageResources::imageWithResourceName(name);
+    if (!picture.isNull())
+        label->setPixmap(QPixmap::fromImage(picture));
 }
 
 void OTabletImageResizer::awakeFromNib()

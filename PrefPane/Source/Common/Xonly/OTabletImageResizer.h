@@ -35,6 +35,9 @@ public:
     static std::unique_ptr<OTabletImageResizer> initWithTabletView(QLabel* tabletImage,
                                                                    QWidget* referenceView);
 
+    /// Gives label the bundle picture named by its "picture" property unless it has one.
+    static void LoadPicture(QLabel* label);
+
     /// Stores both frames and makes the four pictures from the label's current picture.
     void awakeFromNib();
 
