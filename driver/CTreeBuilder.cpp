@@ -151,8 +151,9 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildRecord(const STabletProfile& t
             record->AddChild(BuildButton(ENodeKind::kButton, kPenFunctions,
                                          profileOf(static_cast<std::uint16_t>(2 + i))),
                              11, 2u + i, kAddrByIndex);
-        if (tool.eraser)
-            pressure(4);
+        // The eraser part is always made: the record's eraser code (205) says whether it is
+        // served, and a user who switches the eraser on finds its settings at their defaults.
+        pressure(4);
     }
     else
     {
