@@ -324,7 +324,12 @@ TEST_F(ToolPagesEndToEnd, MousePageOffersThePucksFunctionsAndWritesTheChoice)
     Start("mouse-only.json", 1153);
     Refreshes(1);
     const std::vector<int> mouseOrder = {1, 3, 2, 19, 20, 4, 7, 8, 9, 11, 13, 23, 29, 0, 1000};
-    for (const quint32 tag : {kMouseButton1, kMouseButton2, kMouseButton3})
+    // The profile names no functions: the buttons click, right-click and double-click.
+    const std::pair<quint32, int> usual[] = {
+        {kMouseButton1, kFunctionClick},
+        {kMouseButton2, kFunctionRightClick},
+        {kMouseButton3, kFunctionDoubleClick}};
+    for (const auto& [tag, function] : usual)
     {
         SCOPED_TRACE(tag);
         auto* menu = Control<QComboBox>(tag);
@@ -332,6 +337,7 @@ TEST_F(ToolPagesEndToEnd, MousePageOffersThePucksFunctionsAndWritesTheChoice)
         EXPECT_TRUE(menu->isVisibleTo(menu->window()));
         EXPECT_EQ(Codes(menu), mouseOrder);
         EXPECT_FALSE(menu->itemText(0).isEmpty());
+        EXPECT_EQ(menu->currentData().toInt(), function);
     }
     // The button's function by its path: button 2 is part 2 of the mouse's record.
     const std::string path = "tablet:0/record:0/part:2/41";

@@ -83,7 +83,8 @@ void OPopUpButtonList::HandleEventFromTranslator(std::int32_t update,
         SelectCurrent();
         break;
     case kUpdateHide:
-        setVisible(false);
+        // A hiding target (the row with the pop-up's label) goes with it.
+        OControlAdapters::SetShown(this, false);
         break;
     case kUpdateShow:
         if (currentIndex() < 0 && count() > 0)
@@ -94,6 +95,7 @@ void OPopUpButtonList::HandleEventFromTranslator(std::int32_t update,
             }
             OControlAdapters::SendAction(this);
         }
+        OControlAdapters::SetShown(this, true);
         setVisible(true);
         setEnabled(true);
         break;
