@@ -2,6 +2,7 @@
 // value the pages read is served, every function menu offers entries, and the pan and scroll
 // dialog reads the tablet's speed.
 #include "model/CDriverObject.h"
+#include "model/CMetaTransducer.h"
 #include "model/UItemAccess.h"
 #include "pages/SMenuRequest.h"
 #include "tests/support/CDriverProcess.h"
@@ -38,10 +39,11 @@ std::vector<std::string> ShippedProfiles()
     return names;
 }
 
-class ToolPagesProfilesTest : public ::testing::TestWithParam<std::string>
+/// The view tree over the real driver started with a shipped profile.
+class ToolPagesOverProfile : public ::testing::Test
 {
 protected:
-    ~ToolPagesProfilesTest() override
+    ~ToolPagesOverProfile() override
     {
         CUpperView::DisposeInstance();
         mRoot.reset();
@@ -50,12 +52,12 @@ protected:
 
     /// Starts the driver with the profile and links the view tree; false when the pane would
     /// show no tablet at all (the profiles without a compatible tablet).
-    bool Start()
+    bool Start(const std::string& profile)
     {
         std::vector<std::string> args;
-        if (!GetParam().empty())
+        if (!profile.empty())
             args = {"--profile",
-                    (fs::path(PENVIA_SOURCE_DIR) / "driver/profiles" / GetParam()).string()};
+                    (fs::path(PENVIA_SOURCE_DIR) / "driver/profiles" / profile).string()};
         mDriver.emplace(TABLETDRIVERD_PATH, mEnvironment.PortDirectory(), args);
         EXPECT_TRUE(mDriver->IsServing()) << mDriver->StartLog();
         CObjectFactory::InstallInstance(std::make_unique<CViewTestFactory>());
@@ -148,6 +150,13 @@ protected:
     std::string mSkipReason = "the driver did not start";
 };
 
+class ToolPagesProfilesTest : public ToolPagesOverProfile,
+                              public ::testing::WithParamInterface<std::string>
+{
+protected:
+    bool Start() { return ToolPagesOverProfile::Start(GetParam()); }
+};
+
 TEST_P(ToolPagesProfilesTest, EveryValueOfThePenAndMousePagesIsServed)
 {
     if (!Start())
@@ -217,6 +226,50 @@ TEST_P(ToolPagesProfilesTest, ThePenEraserSwitchBringsTheEraserPartAndTakesItAwa
             TABLETCTL_PATH, {"get", "tablet:0/record:0/part:4/109"}, out);
         EXPECT_EQ(status == 0, has != 0) << out;
     }
+}
+
+// The pen page linked to the pen's record for one application: the user's changes go to that
+// record, and the record for all applications keeps its values.
+TEST_F(ToolPagesOverProfile, APenPageOfAnApplicationChangesOnlyThatApplicationsRecord)
+{
+    ASSERT_TRUE(Start(""));
+    ASSERT_TRUE(ShowTab(1151));
+    CDataGrouping* tablet = mRoot->GetSubordinate(0, kSubPrimary);
+    ASSERT_NE(tablet, nullptr);
+    auto* pen = dynamic_cast<CMetaTransducer*>(tablet->GetSubordinate(1, kSubPrimary));
+    ASSERT_NE(pen, nullptr);
+    constexpr std::uint32_t kKrita = 1267;
+    const std::uint16_t position = pen->FindSubordinateByID(kKrita);
+    ASSERT_GT(position, 0) << "the built-in profile has a pen record for Krita";
+    CDataGrouping* record = pen->GetSubordinate(position, kSubPrimary);
+    ASSERT_NE(record, nullptr);
+    CKolvoView* page = mpUpper->CurrentPage();
+    ASSERT_EQ(page->Unlink(), kNoErr);
+    ASSERT_EQ(page->Link(record, CKolvoView::kLinkSelf), kNoErr);
+    ASSERT_EQ(Event(kEventUpdate, kViewAll), kNoErr);
+
+    const std::vector<std::string> names = {"click-threshold", "tip-feel", "double-click-distance",
+                                            "side-switch-1"};
+    std::vector<std::string> allApps;
+    for (const std::string& name : names)
+        allApps.push_back(Ctl({"get", "pen", name}));
+    std::int32_t feel = 6;
+    EXPECT_EQ(Event(kEventSetValue, 1204, &feel), kNoErr);
+    std::int32_t distance = 0;
+    EXPECT_EQ(Event(kEventSetValue, 1207, &distance), kNoErr);
+    std::int32_t code = 20;
+    SMenuRequest choice{0, kMenuRequestCode, &code};
+    EXPECT_EQ(Event(kEventSetValue, 1203, &choice), kNoErr);
+
+    EXPECT_EQ(Ctl({"get", "pen", "double-click-distance", "--app", "org.kde.krita"}), "0");
+    EXPECT_EQ(Ctl({"get", "pen", "side-switch-1", "--app", "org.kde.krita"}), "20");
+    EXPECT_NE(Ctl({"get", "pen", "click-threshold", "--app", "org.kde.krita"}), allApps[0]);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(Ctl({"get", "pen", names[i]}), allApps[i]) << names[i] << " for all applications";
+    // The page reads back what it wrote.
+    std::int32_t shown = -1;
+    EXPECT_EQ(Event(kEventGetValue, 1204, &shown), kNoErr);
+    EXPECT_EQ(shown, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ToolPagesProfilesTest, ::testing::ValuesIn(ShippedProfiles()),
