@@ -253,6 +253,30 @@ TEST_F(ToolPagesEndToEnd, CancelOfAFollowUpDialogPutsThePreviousFunctionBack)
     }
 }
 
+TEST_F(ToolPagesEndToEnd, KeystrokeAndRunApplicationOpenTheirWindowOrLeaveTheFunctionAsItWas)
+{
+    Start();
+    // Their windows come from interface files of their own; whether or not the bundle holds
+    // them, choosing the function and cancelling (or having no window) keeps the old function and
+    // the pane answering.
+    for (const auto& [code, dialogTag] : {std::pair{8, 2000u}, std::pair{23, 2200u}})
+    {
+        SCOPED_TRACE(code);
+        const std::string before = Ctl({"get", "pen", "side-switch-2"});
+        Choose(kUpperSwitch, code);
+        if (QDialog* dialog = OpenDialog(dialogTag))
+            dialog->reject();
+        EXPECT_EQ(OpenDialog(0), nullptr);
+        EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), before);
+        Refreshes(1);
+        EXPECT_EQ(Control<QComboBox>(kUpperSwitch)->currentData().toString().toStdString(),
+                  before);
+        auto* tip = Control<QAbstractSlider>(kTipFeel);
+        SlideTo(tip, tip->value() == 0 ? 1 : 0);
+        EXPECT_EQ(Pane().TreeText(kDriverVersion).left(5), "6.3.0") << "events reach the page";
+    }
+}
+
 TEST_F(ToolPagesEndToEnd, PanScrollSliderStepsStandForTheDriversSpeeds)
 {
     Start();
