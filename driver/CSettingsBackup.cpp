@@ -39,7 +39,7 @@ bool KindOfObjectText(const std::string& object, ESettingObject& kind)
     else if (word == "pen")
         kind = ESettingObject::kPen;
     else if (word == "puck")
-        kind = ESettingObject::kTool;
+        kind = ESettingObject::kPuck;
     else if (word == "app" && slash == std::string::npos)
         kind = ESettingObject::kApplication;
     else
@@ -305,7 +305,7 @@ int CSettingsBackup::CheckDocument(const nlohmann::json& document, const std::st
         ESettingObject kind = ESettingObject::kDriver;
         std::uint32_t number = 0;
         if (!KindOfObjectText(object, kind) ||
-            (!app.empty() && kind != ESettingObject::kPen && kind != ESettingObject::kTool))
+            (!app.empty() && kind != ESettingObject::kPen && kind != ESettingObject::kPuck))
             return bad(place, "not an object of settings");
         if (!app.empty() &&
             (!UKeyPathText::ParseIndex(app, number) ||
@@ -315,8 +315,7 @@ int CSettingsBackup::CheckDocument(const nlohmann::json& document, const std::st
             return bad(place, "an application's own record travels in applications");
         if (SObjectRef ref; mCtl.ResolveObject(object, "", ref) != 0)
             return bad(place, "this driver holds no such object");
-        else if (ref.kind != kind &&
-                 !(kind == ESettingObject::kTool && ref.kind == ESettingObject::kPen))
+        else if (ref.kind != kind)
             return bad(place, "this driver's object is of another kind");
         if (!values.is_object())
             return bad(place, "an object of settings by name is wanted");

@@ -601,7 +601,7 @@ int CTabletCtl::ResolveTool(std::uint32_t tablet, bool pen, bool byRecord, std::
         return 1;
     }
     const auto r = static_cast<std::uint32_t>(found);
-    ref.kind = pen ? ESettingObject::kPen : ESettingObject::kTool;
+    ref.kind = pen ? ESettingObject::kPen : ESettingObject::kPuck;
     ref.tablet = tablet;
     ref.path = {K(kParamTablet, tablet), K(kParamRecord, r)};
     ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(kParamToolSerial)}, 4, ref.serial);
@@ -716,6 +716,13 @@ bool CTabletCtl::SettingPath(const SObjectRef& ref, const SSettingName& row, OBJ
         break;
     case ESettingPlace::kEraser:
         path.push_back(K(kParamPart, 4));
+        break;
+    case ESettingPlace::kPart:
+        path.push_back(K(kParamPart, row.part));
+        break;
+    case ESettingPlace::kControl:
+        path.insert(path.end(), {K(kParamControls, 0), K(kParamArea, 0, kAddrByKind),
+                                 K(kParamPart, row.group, kAddrByKind), K(kParamPart, row.part)});
         break;
     case ESettingPlace::kScreenSide:
     case ESettingPlace::kTabletSide:

@@ -39,7 +39,7 @@ ESettingObject KindOfLabel(const std::string& label, const nlohmann::json& setti
         return ESettingObject::kApplication;
     if (label.find("/record:") == std::string::npos)
         return ESettingObject::kTablet;
-    return settings.contains("tip-feel") ? ESettingObject::kPen : ESettingObject::kTool;
+    return settings.contains("tip-feel") ? ESettingObject::kPen : ESettingObject::kPuck;
 }
 
 TEST(SettingNames, EveryNameIsAValueOfTheDriversParameterTable)
@@ -130,6 +130,10 @@ TEST_F(TabletctlNamesTest, NamesReachTheSameValuesAsTheirPaths)
          "10,-20,0",
          "tablet:0/mapping/5:1267@id/2/5/19:80001234@id/19:1/20:2/60"},
         {{"tablet:0"}, "name", "Desk tablet", "tablet:0/29"},
+        {{"puck"}, "button-4", "7", "tablet:0/record:1/part:4/41"},
+        {{"puck"}, "button-2-keys", "ctrl+x", "tablet:0/record:1/part:2/238"},
+        {{"puck"}, "wheel-function", "3", "tablet:0/record:1/part:32/41"},
+        {{"tablet:0"}, "tablet-button-3", "9", "tablet:0/controls:0/area:0@kind/part:0@kind/part:2/41"},
         {{"app:Krita"}, "long-name", "org.kde.krita2", "apps/app:2/118"},
     };
     for (const SRow& row : rows)
