@@ -5,6 +5,7 @@
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
+#include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OTabViewItem.h"
@@ -42,6 +43,7 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"NumberTextField", Make<NumberTextField>},
     {"OTitleButton", Make<OTitleButton>},
     {"OPopUpButtonList", Make<OPopUpButtonList>},
+    {"OFunctionMenuButton", Make<OFunctionMenuButton>},
     {"ZelImageProgressIndicator", Make<ZelImageProgressIndicator>},
     {"ZelSlider", Make<ZelSlider>},
     {"ZelMatrix", Make<ZelMatrix>},
