@@ -7,6 +7,7 @@
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
+#include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
 #include "link/CMacOSXDriverInterface.h"
 #include "link/CStringManager.h"
 #include "model/CKolvoControlPanel.h"
@@ -93,11 +94,8 @@ void com_kolvo_OTabletPrefPane::LoadCommonDialogs(const fs::path& resources)
             continue;
         root.release();
         std::unique_ptr<QDialog> owned(dialog);
-        std::unique_ptr<OKolvoWindowController> controller;
-        if (dialog->property("orderOut").toBool())
-            controller = std::make_unique<OOrderOutController>(std::move(owned), tag);
-        else
-            controller = std::make_unique<OKolvoWindowController>(std::move(owned), tag);
+        std::unique_ptr<OKolvoWindowController> controller =
+            OWindowControllerFactory::Make(std::move(owned), tag);
         controller->awakeFromNib();
         mControllers.push_back(std::move(controller));
     }
