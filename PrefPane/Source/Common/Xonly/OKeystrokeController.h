@@ -3,13 +3,12 @@
 
 #include "PrefPane/Source/Common/Xonly/OKeystrokeBaseController.h"
 
+#include <QComboBox>
 #include <QPointer>
-#include <array>
+#include <QPushButton>
 #include <vector>
 
-class QComboBox;
 class QKeyEvent;
-class QPushButton;
 
 /// One recorded key press and the number of characters it takes in the editor's text.
 struct CMetaChar

@@ -3,10 +3,9 @@
 
 #include "PrefPane/Source/Common/Xonly/OKeystrokeBaseController.h"
 
+#include <QLineEdit>
 #include <QPointer>
-
-class QLineEdit;
-class QPushButton;
+#include <QPushButton>
 
 /// The sheet of view 2050: shows the keystroke of view 2052, edits its name (view 2051, plain
 /// text as a meta string of at most 63 bytes of UTF-8) and writes the name back on OK. OK

@@ -4,6 +4,7 @@
 #include "PrefPane/Source/Common/Xonly/OKeystrokeController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeNameController.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
+#include "PrefPane/Source/Common/Xonly/ORunController.h"
 
 #include <QDialog>
 
@@ -30,6 +31,7 @@ constexpr SControllerClass kControllerClasses[] = {
     {"OOrderOutController", Make<OOrderOutController>},
     {"OKeystrokeController", Make<OKeystrokeController>},
     {"OKeystrokeNameController", Make<OKeystrokeNameController>},
+    {"ORunController", Make<ORunController>},
 };
 } // namespace
 
