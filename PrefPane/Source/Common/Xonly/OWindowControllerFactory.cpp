@@ -5,6 +5,7 @@
 #include "PrefPane/Source/Common/Xonly/OKeystrokeNameController.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
 #include "PrefPane/Source/Common/Xonly/ORunController.h"
+#include "PrefPane/Source/Common/Xonly/OSelectTabletController.h"
 
 #include <QDialog>
 
@@ -32,6 +33,7 @@ constexpr SControllerClass kControllerClasses[] = {
     {"OKeystrokeController", Make<OKeystrokeController>},
     {"OKeystrokeNameController", Make<OKeystrokeNameController>},
     {"ORunController", Make<ORunController>},
+    {"OSelectTabletController", Make<OSelectTabletController>},
 };
 } // namespace
 
