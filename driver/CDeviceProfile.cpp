@@ -291,6 +291,7 @@ public:
         Int(value, "resolution", tablet.resolution, where, 1, 1000000);
         Int(value, "maxPressure", tablet.maxPressure, where, 1, 65535);
         Bool(value, "screenTablet", tablet.screenTablet, where);
+        Int(value, "display", tablet.display, where, 1, 64);
         Int(value, "calibrationFlags", tablet.calibrationFlags, where, 0, 0xFFFFFFFF);
         Int(value, "menuButtons", tablet.menuButtons, where, 0, 16);
         Bool(value, "battery", tablet.battery, where);

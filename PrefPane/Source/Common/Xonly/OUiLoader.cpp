@@ -130,6 +130,20 @@ void OUiLoader::ResolveReferences(QWidget* root)
             if (!associated.isEmpty())
                 number->setAssociatedControl(root->findChild<QWidget*>(associated));
         }
+        // A pop-up's items carry the values they stand for as their tags: "itemTags" lists them
+        // in item order, separated by commas.
+        if (auto* popup = qobject_cast<QComboBox*>(widget))
+        {
+            const QStringList tags =
+                popup->property("itemTags").toString().split(u',', Qt::SkipEmptyParts);
+            for (int i = 0; i < tags.size() && i < popup->count(); ++i)
+            {
+                bool ok = false;
+                const int tag = tags[i].trimmed().toInt(&ok);
+                if (ok)
+                    popup->setItemData(i, tag);
+            }
+        }
     }
 }
 
