@@ -5,7 +5,9 @@
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
+#include "PrefPane/Source/Common/Xonly/OCalibrationWindow.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorPopUp.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OTabViewItem.h"
 #include "PrefPane/Source/Common/Xonly/OTitleButton.h"
@@ -46,6 +48,8 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"ZelSlider", Make<ZelSlider>},
     {"ZelMatrix", Make<ZelMatrix>},
     {"OImageView", Make<OImageView>},
+    {"OMonitorPopUp", Make<OMonitorPopUp>},
+    {"OCalibrationWindow", Make<OCalibrationWindow>},
 };
 
 /// Every widget under root, root first, in the order of the file.
