@@ -8,6 +8,8 @@
 #include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeTextField.h"
+#include "PrefPane/Source/Common/Xonly/OCalibrationWindow.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorPopUp.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OTabViewItem.h"
 #include "PrefPane/Source/Common/Xonly/OTitleButton.h"
@@ -50,6 +52,8 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"ZelMatrix", Make<ZelMatrix>},
     {"OImageView", Make<OImageView>},
     {"OKeystrokeTextField", Make<OKeystrokeTextField>},
+    {"OMonitorPopUp", Make<OMonitorPopUp>},
+    {"OCalibrationWindow", Make<OCalibrationWindow>},
 };
 
 /// Every widget under root, root first, in the order of the file.
