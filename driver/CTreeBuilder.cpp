@@ -283,6 +283,7 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildControlsSet(const STabletProfi
         {
             auto ring = Node(ENodeKind::kRing);
             ring->SetProfile(273, 0, UV::Integer(4, 2)); // modes the ring cycles through
+            ring->SetProfile(108, 0, UV::Integer(3, 2)); // scroll speed, as a wheel's
             group(5).AddChild(std::move(ring), 11, 0, kAddrByIndex);
         }
         set->AddChild(std::move(area), 24, areaProfile.position, kAddrByKind);
