@@ -337,7 +337,8 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildTablet(const STabletProfile& t
     if (tablet.battery)
     {
         auto battery = Node(ENodeKind::kBattery);
-        battery->SetProfile(52, 0, UV::Integer(100, 4)); // charge, per cent
+        battery->SetProfile(52, 0, UV::Integer(100, 4));  // charge, per cent
+        battery->SetProfile(256, 0, UV::Integer(100, 4)); // the level the gauge shows, per cent
         node->AddChild(std::move(battery), 3, 0, kAddrByIndex);
     }
     if (tablet.joystick)
