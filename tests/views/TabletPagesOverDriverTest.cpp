@@ -576,3 +576,33 @@ TEST_F(TabletPagesOverDriverTest, AnApplicationsFunctionSetKeepsItsOwnButtons)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(TabletPagesOverDriverTest, TheBatteryChargeShowsOnlyForATabletWithABattery)
+{
+    struct SRow
+    {
+        const char* name;
+        bool battery;
+        VisibilityState charge;
+    };
+    const SRow rows[] = {
+        {"with a battery", true, kVisibilityShown},
+        {"without a battery: the charge cannot be read", false, kVisibilityHidden},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string profile = Profile(85, kFourButtons);
+        if (row.battery)
+            profile.replace(profile.find(R"("model": 85)"), 11, R"("model": 85, "battery": true)");
+        Start(profile, kTabletTab);
+        ASSERT_NE(PageView(1401), nullptr);
+        EXPECT_EQ(PageView(1401)->Visibility(), row.charge);
+        if (row.battery)
+            EXPECT_EQ(Value(1401), 100);
+        Stop();
+    }
+}
+} // namespace
