@@ -308,6 +308,7 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildControlsSet(const STabletProfi
         {
             auto ring = Node(ENodeKind::kRing);
             ring->SetProfile(273, 0, UV::Integer(4, 2)); // modes the ring cycles through
+            ring->SetProfile(108, 0, UV::Integer(3, 2)); // scroll speed, as a wheel's
             group(5).AddChild(std::move(ring), 11, 0, kAddrByIndex);
         }
         set->AddChild(std::move(area), 24, areaProfile.position, kAddrByKind);
@@ -361,7 +362,8 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildTablet(const STabletProfile& t
     if (tablet.battery)
     {
         auto battery = Node(ENodeKind::kBattery);
-        battery->SetProfile(52, 0, UV::Integer(100, 4)); // charge, per cent
+        battery->SetProfile(52, 0, UV::Integer(100, 4));  // charge, per cent
+        battery->SetProfile(256, 0, UV::Integer(100, 4)); // the level the gauge shows, per cent
         node->AddChild(std::move(battery), 3, 0, kAddrByIndex);
     }
     if (tablet.joystick)
