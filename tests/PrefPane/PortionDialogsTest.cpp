@@ -132,7 +132,7 @@ TEST_F(PortionDialogs, TheScreenPortionWritesItsLimitsAndTakesTheDesktopAsAllowe
     {
         SCOPED_TRACE(c.name);
         StDisplays displays(c.displays);
-        OPortionOfDisplayController controller(LoadDialog("PortionOfDisplay.ui"), 2400);
+        OPortionOfDisplayController controller(LoadDialog("PortionOfScreen.ui"), 2400);
         sets.clear();
         controller.initialWindowSetup();
         EXPECT_EQ(SetRect(2409), c.limits);
@@ -147,11 +147,11 @@ TEST_F(PortionDialogs, TheScreenPortionWritesItsLimitsAndTakesTheDesktopAsAllowe
 TEST_F(PortionDialogs, TypedSidesAreCheckedWhileTypingAndStoredWhenTheEditEnds)
 {
     StDisplays displays({{0, 0, 1024, 768}});
-    OPortionOfDisplayController controller(LoadDialog("PortionOfDisplay.ui"), 2400);
+    OPortionOfDisplayController controller(LoadDialog("PortionOfScreen.ui"), 2400);
     controller.window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
-    auto* bottom = controller.window()->findChild<NumberTextField*>("mBottomBox");
-    auto* right = controller.window()->findChild<NumberTextField*>("mRightBox");
+    auto* bottom = controller.window()->findChild<NumberTextField*>("mScreenPortionBottom");
+    auto* right = controller.window()->findChild<NumberTextField*>("mScreenPortionRight");
     ASSERT_NE(bottom, nullptr);
     // The tree refuses a bottom beyond 768, as the limits of the screen say.
     std::vector<std::pair<std::uint32_t, std::int32_t>> received;
@@ -291,7 +291,7 @@ void PenPress(OCoverWindow* cover, QPoint point)
 TEST_F(PortionDialogs, CornersClickedOnTheScreensBecomeThePortion)
 {
     StDisplays displays({{0, 0, 1920, 1080}, {-1280, 56, 1280, 1024}});
-    OPortionOfDisplayController controller(LoadDialog("PortionOfDisplay.ui"), 2400);
+    OPortionOfDisplayController controller(LoadDialog("PortionOfScreen.ui"), 2400);
     controller.initialWindowSetup();
     sets.clear();
     // The cover spans the desktop from (-1280, 0): a click at cover point p is global p - 1280.

@@ -1,33 +1,15 @@
 // A window over the whole desktop that takes the clicks of the click-to-define procedures.
 #include "PrefPane/Source/Common/Xonly/OCoverWindow.h"
 
+#include "PrefPane/Source/Common/Xonly/TabletEvents.h"
 #include "PrefPane/Source/Common/Xonly/UActiveDisplays.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointingDevice>
 #include <QTabletEvent>
 
-namespace
-{
-/// Whether a press came from a tablet tool, as Qt reports the device.
-bool IsTabletDevice(const QInputDevice* device)
-{
-    if (device == nullptr)
-        return false;
-    switch (device->type())
-    {
-    case QInputDevice::DeviceType::Stylus:
-    case QInputDevice::DeviceType::Airbrush:
-    case QInputDevice::DeviceType::Puck:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
 
 OCoverWindow::OCoverWindow(const QRect& desktop)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
@@ -78,14 +60,16 @@ void OCoverWindow::paintEvent(QPaintEvent* /*event*/)
 void OCoverWindow::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    Answer(IsTabletDevice(event->device()) ? kInputTablet : kInputMouse, event->globalPosition());
+    // A press made by a tablet tool carries the tablet's readings; any other is a mouse's.
+    Answer(TabletEvents(event).zelIsTabletPointerEvent() ? kInputTablet : kInputMouse,
+           event->globalPosition());
 }
 
 void OCoverWindow::tabletEvent(QTabletEvent* event)
 {
     // Taken here, so that no mouse press is made from it as well.
     event->accept();
-    if (event->type() == QEvent::TabletPress)
+    if (event->type() == QEvent::TabletPress && TabletEvents(event).zelIsTabletPointerEvent())
         Answer(kInputTablet, event->globalPosition());
 }
 

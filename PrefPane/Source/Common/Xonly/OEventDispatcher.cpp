@@ -5,6 +5,7 @@
 #include "PrefPane/Source/Common/Xonly/CNotificationCenter.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
 #include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
+#include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 #include "PrefPane/Source/Common/Xonly/ZelMatrix.h"
@@ -210,6 +211,14 @@ void OEventDispatcher::popupAction(QObject* sender)
 
 void OEventDispatcher::popupListAction(QObject* sender)
 {
+    if (auto* menu = qobject_cast<OFunctionMenuButton*>(sender))
+    {
+        // A function menu takes the chosen code in a menu request of its own.
+        disableUpdates(sender);
+        menu->SendChoice();
+        enableUpdates(sender);
+        return;
+    }
     auto* popup = qobject_cast<QComboBox*>(sender);
     std::uintptr_t row = popup != nullptr && popup->currentIndex() >= 0
                              ? static_cast<std::uintptr_t>(popup->currentData().toULongLong())

@@ -25,12 +25,12 @@ OPenModeDetailsController::OPenModeDetailsController(std::unique_ptr<QDialog> wi
     mDimmedMonitorLayout = dialog->findChild<QWidget*>(QStringLiteral("mDimmedMonitorLayout"));
     mMonitorFrame = dialog->findChild<QWidget*>(QStringLiteral("mMonitorFrame"));
     mMonitorLayout = dialog->findChild<OMonitorLayoutView*>(QStringLiteral("mMonitorLayout"));
-    mWhichMonStepper = dialog->findChild<QWidget*>(QStringLiteral("mWhichMonStepper"));
+    mWhichMonStepper = dialog->findChild<QWidget*>(QStringLiteral("mWhichMonitor"));
     mMapRelationship = dialog->findChild<OMapRelationship*>(QStringLiteral("mMapRelationship"));
     if (mMonitorFrame != nullptr)
         mOriginalMonitorFrame = mMonitorFrame->geometry();
     auto* tabletImage = dialog->findChild<QLabel*>(QStringLiteral("mTabletImage"));
-    auto* tabletArea = dialog->findChild<QWidget*>(QStringLiteral("mTabletArea"));
+    auto* tabletArea = dialog->findChild<QWidget*>(QStringLiteral("mTabletActiveArea"));
     OTabletImageResizer::LoadPicture(tabletImage);
     mTabletResizer = OTabletImageResizer::initWithTabletView(tabletImage, tabletArea);
     if (mMapRelationship != nullptr && mMonitorLayout != nullptr && tabletArea != nullptr)

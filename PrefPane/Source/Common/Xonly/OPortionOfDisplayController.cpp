@@ -41,7 +41,9 @@ OPortionOfDisplayController::OPortionOfDisplayController(std::unique_ptr<QDialog
     mMonitorFrame = dialog->findChild<QWidget*>(QStringLiteral("mMonitorFrame"));
     mMonitorLayout = dialog->findChild<OMonitorLayoutView*>(QStringLiteral("mMonitorLayout"));
     mDragHandles = dialog->findChild<ODragHandlesCtrl*>(QStringLiteral("mDragHandles"));
-    mMessageBox = dialog->findChild<QLabel*>(QStringLiteral("mMessageBox"));
+    for (auto* label : dialog->findChildren<QLabel*>())
+        if (GetTagForObject(label) == 2407)
+            mMessageBox = label;
     if (mMonitorFrame != nullptr)
         mOriginalMonitorFrame = mMonitorFrame->geometry();
     // The OK button is a view of the dialog: the view tree disables it while a side is bad.

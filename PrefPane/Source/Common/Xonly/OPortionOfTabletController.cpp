@@ -34,7 +34,9 @@ OPortionOfTabletController::OPortionOfTabletController(std::unique_ptr<QDialog> 
     QDialog* dialog = this->window();
     mDragHandles = dialog->findChild<ODragHandlesCtrl*>(QStringLiteral("mDragHandles"));
     mTabletImage = dialog->findChild<QLabel*>(QStringLiteral("mTabletImage"));
-    mMessageBox = dialog->findChild<QLabel*>(QStringLiteral("mMessageBox"));
+    for (auto* label : dialog->findChildren<QLabel*>())
+        if (GetTagForObject(label) == 2457)
+            mMessageBox = label;
     OTabletImageResizer::LoadPicture(mTabletImage);
     mTabletImageResizer = OTabletImageResizer::initWithTabletView(mTabletImage, mDragHandles);
     // The OK button is a view of the dialog: the view tree disables it while a side is bad.
