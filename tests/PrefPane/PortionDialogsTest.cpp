@@ -132,7 +132,7 @@ TEST_F(PortionDialogs, TheScreenPortionWritesItsLimitsAndTakesTheDesktopAsAllowe
     {
         SCOPED_TRACE(c.name);
         StDisplays displays(c.displays);
-        OPortionOfDisplayController controller(LoadDialog("PortionOfScreen.ui"), 2400);
+        OPortionOfDisplayController controller(LoadDialog("MappingPortionOfScreen.ui"), 2400);
         sets.clear();
         controller.initialWindowSetup();
         EXPECT_EQ(SetRect(2409), c.limits);
@@ -147,7 +147,7 @@ TEST_F(PortionDialogs, TheScreenPortionWritesItsLimitsAndTakesTheDesktopAsAllowe
 TEST_F(PortionDialogs, TypedSidesAreCheckedWhileTypingAndStoredWhenTheEditEnds)
 {
     StDisplays displays({{0, 0, 1024, 768}});
-    OPortionOfDisplayController controller(LoadDialog("PortionOfScreen.ui"), 2400);
+    OPortionOfDisplayController controller(LoadDialog("MappingPortionOfScreen.ui"), 2400);
     controller.window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
     auto* bottom = controller.window()->findChild<NumberTextField*>("mScreenPortionBottom");
@@ -291,7 +291,7 @@ void PenPress(OCoverWindow* cover, QPoint point)
 TEST_F(PortionDialogs, CornersClickedOnTheScreensBecomeThePortion)
 {
     StDisplays displays({{0, 0, 1920, 1080}, {-1280, 56, 1280, 1024}});
-    OPortionOfDisplayController controller(LoadDialog("PortionOfScreen.ui"), 2400);
+    OPortionOfDisplayController controller(LoadDialog("MappingPortionOfScreen.ui"), 2400);
     controller.initialWindowSetup();
     sets.clear();
     // The cover spans the desktop from (-1280, 0): a click at cover point p is global p - 1280.
@@ -326,7 +326,7 @@ TEST_F(PortionDialogs, TabletCornersAreTakenFromThePenOnly)
     Hold<12>(2360, {0, 9999, 0, 0, 0, 7999, 0, 0, 0, 0, 0, 0});
     Hold<1>(2361, {1000});
     Hold<1>(2459, {1});
-    OPortionOfTabletController controller(LoadDialog("PortionOfTablet.ui"), 2450);
+    OPortionOfTabletController controller(LoadDialog("MappingPortionOfTablet.ui"), 2450);
     controller.initialWindowSetup();
     EXPECT_EQ(controller.dragHandles()->constraintRect(), QRectF(0, 0, 10000, 8000));
     EXPECT_EQ(controller.dragHandles()->minimumRectSize(), 1000.0F);
@@ -394,7 +394,7 @@ TEST_F(PortionDialogs, ThePenModePicturesFollowTheTabletsSizeRecord)
     StDisplays displays({{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}});
     // Words 0 and 1 of 0 and 999: 1000 counts across, 999 the largest x.
     Hold<12>(2360, {0, 999, 0, 0, 0, 599, 0, 0, 0, 0, 0, 0});
-    OPenModeDetailsController controller(LoadDialog("PenModeDetails.ui"), 2350);
+    OPenModeDetailsController controller(LoadDialog("MappingPenMode.ui"), 2350);
     controller.HandleEventFromTranslator(kUpdateValue, nullptr);
     EXPECT_EQ(controller.tabletResizer()->tabletSize(), QSizeF(1000, 600));
     EXPECT_EQ(controller.tabletResizer()->orientation(), OTabletImageResizer::kLandscape);
@@ -407,7 +407,7 @@ TEST_F(PortionDialogs, ThePenModePicturesFollowTheTabletsSizeRecord)
 
 TEST_F(PortionDialogs, TheMouseModeSheetRefreshesWhileOpen)
 {
-    OMouseModeDetailsController controller(LoadDialog("MouseModeDetails.ui"), 2300);
+    OMouseModeDetailsController controller(LoadDialog("MappingMouseMode.ui"), 2300);
     controller.initialWindowSetup();
     EXPECT_EQ(env.top.Count(kEventUpdate, static_cast<EViewID>(2300)), 1U);
     EXPECT_TRUE(controller.isRefreshing());
