@@ -24,6 +24,10 @@ class ODragHandlesCtrl : public QWidget, public OTranslatorEventHandler
     Q_PROPERTY(bool editable READ editable WRITE setEditable)
     Q_PROPERTY(bool maintainsProportions READ maintainsProportions WRITE setMaintainsProportions)
     Q_PROPERTY(QColor lineColor READ lineColor WRITE setLineColor)
+    /// Read by name where the class itself is out of reach (the pane module's host).
+    Q_PROPERTY(QRectF userRect READ userRect)
+    Q_PROPERTY(QRectF constraintRect READ constraintRect)
+    Q_PROPERTY(QRectF dragInterior READ dragInterior)
 public:
     /// The handles, in their drawing order.
     enum EHandle : int
