@@ -172,6 +172,24 @@ TEST(MonitorLayoutView, DrawsPlaceholdersAndFollowsDisplaysComingAndGoing)
     EXPECT_TRUE(layout->image().isNull());
 }
 
+TEST(MonitorLayoutView, APictureThatShowsNothingIsNoPicture)
+{
+    TestApplication();
+    QImage black(320, 200, QImage::Format_ARGB32);
+    black.fill(Qt::black);
+    QImage clear(320, 200, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QImage dark = black;
+    dark.fill(QColor(6, 6, 6));
+    QImage content = black;
+    QPainter(&content).fillRect(QRect(100, 60, 60, 40), Qt::white);
+    EXPECT_TRUE(OMonitorLayoutView::IsBlank(QImage()));
+    EXPECT_TRUE(OMonitorLayoutView::IsBlank(black));
+    EXPECT_TRUE(OMonitorLayoutView::IsBlank(clear));
+    EXPECT_TRUE(OMonitorLayoutView::IsBlank(dark));
+    EXPECT_FALSE(OMonitorLayoutView::IsBlank(content));
+}
+
 TEST(MonitorImageResizer, HugsTheFittedDesktopOnTheAxisWithBands)
 {
     struct SCase

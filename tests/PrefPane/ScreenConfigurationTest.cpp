@@ -53,6 +53,18 @@ TEST(ScreenConfiguration, TheLayoutShowsThePlatformsScreensWithTheirPictures)
     EXPECT_EQ(OMonitorImageResizer::monitorImageResizer()->desktopRect(),
               QRectF(-1280, -900, 3200, 1980));
 
+    // Something to see on the main screen; nothing on the others.
+    QWidget fill;
+    fill.setWindowFlags(Qt::FramelessWindowHint);
+    fill.setAutoFillBackground(true);
+    QPalette red = fill.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    fill.setPalette(red);
+    fill.setGeometry(0, 0, 1920, 1080);
+    fill.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fill));
+    QTest::qWait(20);
+
     QWidget window;
     window.setGeometry(200, -800, 340, 220); // on the screen above
     auto* layout = new OMonitorLayoutView(&window);
@@ -65,17 +77,14 @@ TEST(ScreenConfiguration, TheLayoutShowsThePlatformsScreensWithTheirPictures)
     EXPECT_EQ(layout->displayRects()[1], QRectF(0, 95.6, 128, 102.4));
     EXPECT_EQ(layout->displayRects()[2], QRectF(144, 0, 160, 90));
 
-    // The platform gives a picture of each screen (the offscreen one gives them black): it
-    // replaced the blue placeholder, at the rectangle's size.
-    for (std::size_t i = 0; i < 3; ++i)
-    {
-        const QImage& picture = layout->displayImages()[i];
-        const QSizeF size = layout->displayRects()[i].size();
-        EXPECT_EQ(picture.size(), QSize(static_cast<int>(std::ceil(size.width())),
-                                        static_cast<int>(std::ceil(size.height()))))
-            << i;
-        EXPECT_NE(picture.pixelColor(picture.width() / 2, picture.height() / 2).name(), "#528acc")
-            << i;
-    }
+    // The main screen's picture is what it shows. (The offscreen platform answers for every
+    // screen with the window it finds, so the others are not looked at.)
+    const QImage& main = layout->displayImages()[0];
+    const QSizeF size = layout->displayRects()[0].size();
+    EXPECT_EQ(main.size(), QSize(static_cast<int>(std::ceil(size.width())),
+                                 static_cast<int>(std::ceil(size.height()))));
+    const QColor middle = main.pixelColor(main.width() / 2, main.height() / 2);
+    EXPECT_GT(middle.red(), 200) << middle.name().toStdString();
+    EXPECT_LT(middle.blue(), 60) << middle.name().toStdString();
 }
 } // namespace

@@ -121,12 +121,33 @@ void OMonitorLayoutView::matchDisplayState()
         mStepperControl->setRange(0, mDisplayCount);
 }
 
+bool OMonitorLayoutView::IsBlank(const QImage& picture)
+{
+    if (picture.isNull())
+        return true;
+    // A grid of samples: where every one is black or transparent, nothing was captured.
+    constexpr int kSamples = 16;
+    for (int row = 0; row < kSamples; ++row)
+        for (int column = 0; column < kSamples; ++column)
+        {
+            const QColor colour = picture.pixelColor(
+                (2 * column + 1) * picture.width() / (2 * kSamples),
+                (2 * row + 1) * picture.height() / (2 * kSamples));
+            if (colour.alpha() > 0 && (colour.red() > 8 || colour.green() > 8 || colour.blue() > 8))
+                return false;
+        }
+    return true;
+}
+
 QImage OMonitorLayoutView::imageForDisplay(std::size_t index) const
 {
     if (index >= mScreens.size() || mScreens[index].isNull())
         return {};
     QScreen* screen = mScreens[index];
-    return screen->grabWindow(0).toImage();
+    QImage picture = screen->grabWindow(0).toImage();
+    // Some platforms answer with a black picture where they do not let the screen be read; the
+    // placeholder says more than that.
+    return IsBlank(picture) ? QImage() : picture;
 }
 
 void OMonitorLayoutView::setupDisplayImages()

@@ -61,7 +61,9 @@ public:
     /// Puts live pictures in where the displays give them, and redraws; runs whenever the view
     /// is shown.
     void setupDisplayImages();
-    /// The live picture of display index of the last list, or null.
+    /// Whether a captured picture shows nothing at all (all black or transparent).
+    static bool IsBlank(const QImage& picture);
+    /// The live picture of display index of the last list, or null where none could be had.
     QImage imageForDisplay(std::size_t index) const;
     /// A change of the screens: rebuild, announce, redraw.
     void applicationDidChangeScreenParameters();
