@@ -7,7 +7,7 @@
 
 namespace
 {
-class MappingEndToEnd : public PaneTest
+class MappingSheetsEndToEnd : public PaneTest
 {
 protected:
     static constexpr quint32 kPenModeButton = 1212;
@@ -57,7 +57,7 @@ protected:
     static constexpr std::uint32_t kEventSetValue = 1;
 };
 
-TEST_F(MappingEndToEnd, ADraggedScreenPortionIsWhatTheDriverHoldsAndCancelPutsItBack)
+TEST_F(MappingSheetsEndToEnd, ADraggedScreenPortionIsWhatTheDriverHoldsAndCancelPutsItBack)
 {
     ASSERT_TRUE(StartDriver());
     // A portion inside the test's screen, so that it can move every way.
