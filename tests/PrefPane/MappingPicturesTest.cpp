@@ -2,6 +2,7 @@
 // different sizes and places, the monitor bezel fitted around it, the tablet picture in every
 // orientation and the picture of how the tablet maps onto the screens.
 #include "PrefPane/Source/Common/Xonly/CNotificationCenter.h"
+#include "PrefPane/Source/Common/Xonly/OMapPicture.h"
 #include "PrefPane/Source/Common/Xonly/OMapRelationship.h"
 #include "PrefPane/Source/Common/Xonly/OMonitorImageResizer.h"
 #include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
@@ -490,6 +491,45 @@ TEST_F(MapRelationship, DrawsTheZipOnlyWhenItHasSizeAndNothingWithoutBothSides)
     map->setMapView2Name("tablet");
     map->setMaxRect2({0, 0, 1000, 0});
     EXPECT_FALSE(map->Geometry(none));
+}
+
+TEST(MapPicture, ShowsThePagesMappingFromItsTagAndTheSizeRecord)
+{
+    StWindowTestEnvironment env;
+    StDisplays displays(kTwoUnequal);
+    // The tablet: 0 to 9999 across, 0 to 5999 down; the main display onto its left half.
+    const std::array<std::int32_t, 12> record = {0, 9999, 0, 0, 0, 5999, 0, 0, 0, 0, 0, 0};
+    const std::array<std::int32_t, 12> rects = {0, 0, 1080, 1920, 0, 0, 5999, 4999, 0, 0, 0, 0};
+    env.top.hook = [&](SEvent* event) -> OSErr16
+    {
+        if (event->eventID != kEventGetValue || (event->viewID != 1214 && event->viewID != 1215))
+            return kErrNotSupported;
+        const auto& words = event->viewID == 1214 ? rects : record;
+        std::memcpy(event->eventData, words.data(), sizeof words);
+        return kErrHandled;
+    };
+    QWidget window;
+    auto* picture = new OMapPicture(&window);
+    SetTagForObject(picture, 1214);
+    picture->setSizeRecordTag(1215);
+    picture->setGeometry(0, 0, 312, 120);
+    picture->HandleEventFromTranslator(kUpdateValue, nullptr);
+    OMapRelationship* map = picture->mapRelationship();
+    EXPECT_EQ(map->maxRect1(), QRectF(0, 0, 3200, 1080));
+    EXPECT_EQ(map->maxRect2(), QRectF(0, 0, 9999, 5999));
+    EXPECT_EQ(map->mapRect1(), QRectF(0, 0, 1920, 1080));
+    EXPECT_EQ(map->mapRect2(), QRectF(0, 0, 4999, 5999));
+    OMapRelationship::SGeometry geometry;
+    ASSERT_TRUE(map->Geometry(geometry));
+    // Side 1's outline lies on the main display's picture; side 2's on the tablet's left half.
+    EXPECT_TRUE(Near(geometry.m1, picture->monitorLayout()->displayRects().at(0)));
+    const QRectF area = QRectF(picture->tabletArea()->geometry());
+    EXPECT_NEAR(geometry.m2.x(), area.x(), 1.0);
+    EXPECT_NEAR(geometry.m2.width(), geometry.area2.width() * 4999 / 9999, 0.01);
+    EXPECT_TRUE(area.contains(geometry.area2.adjusted(0.5, 0.5, -0.5, -0.5)));
+
+    picture->HandleEventFromTranslator(kUpdateHide, nullptr);
+    EXPECT_TRUE(picture->isHidden());
 }
 
 TEST_F(MapRelationship, HidesAndShowsForTheViewTree)

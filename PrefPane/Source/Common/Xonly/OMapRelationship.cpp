@@ -53,6 +53,14 @@ void OMapRelationship::setMapViews(QWidget* side1, QWidget* side2)
     update();
 }
 
+void OMapRelationship::setMapRects(const QRectF& side1, const QRectF& side2, const QRectF& zip)
+{
+    mMapRect1 = side1;
+    mMapRect2 = side2;
+    mZipRect = zip;
+    update();
+}
+
 QWidget* OMapRelationship::mapView1() const
 {
     return mMapView1 != nullptr ? mMapView1.data() : FindInWindow(this, mMapView1Name);

@@ -54,6 +54,8 @@ public:
     QRectF mapRect1() const { return mMapRect1; }
     QRectF mapRect2() const { return mMapRect2; }
     QRectF zipRect() const { return mZipRect; }
+    /// The three rectangles at once (side 1, side 2, zip), driver coordinates; redraws.
+    void setMapRects(const QRectF& side1, const QRectF& side2, const QRectF& zip);
     /// Whether the zip rectangle counts: its width plus its height is at least 1.
     bool hasZip() const { return mZipRect.width() + mZipRect.height() >= 1.0; }
 

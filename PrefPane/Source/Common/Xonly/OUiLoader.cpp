@@ -5,6 +5,7 @@
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
 #include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
+#include "PrefPane/Source/Common/Xonly/OMapPicture.h"
 #include "PrefPane/Source/Common/Xonly/OMapRelationship.h"
 #include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
@@ -56,6 +57,7 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"OImageView", Make<OImageView>},
     {"ODragHandlesCtrl", Make<ODragHandlesCtrl>},
     {"OMapRelationship", Make<OMapRelationship>},
+    {"OMapPicture", Make<OMapPicture>},
     {"OMonitorLayoutView", Make<OMonitorLayoutView>},
     {"OKeystrokeTextField", Make<OKeystrokeTextField>},
     {"OMonitorPopUp", Make<OMonitorPopUp>},
