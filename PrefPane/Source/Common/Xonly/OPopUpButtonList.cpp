@@ -21,10 +21,9 @@ std::uint16_t Ask(const QObject* control, std::uint32_t event, SListRequest& req
     return translator->EventHandler(event, static_cast<std::uint32_t>(GetTagForObject(control)),
                                     &request);
 }
+} // namespace
 
-/// A title as UTF-8; text that is not valid UTF-8 is read in the Mac Japanese encoding (Shift
-/// JIS) when Qt knows it, else with replacement characters.
-QString TitleText(const char* text)
+QString OPopUpButtonList::TitleText(const char* text)
 {
     const QByteArray bytes(text, static_cast<qsizetype>(std::strlen(text)));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -36,7 +35,6 @@ QString TitleText(const char* text)
         return japanese.decode(bytes);
     return QString::fromUtf8(bytes);
 }
-} // namespace
 
 void OPopUpButtonList::Rebuild()
 {

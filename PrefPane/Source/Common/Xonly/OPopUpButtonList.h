@@ -17,6 +17,10 @@ public:
 
     void HandleEventFromTranslator(std::int32_t update, OTabletPrefPaneBase* sender) override;
 
+    /// A title as UTF-8; text that is not valid UTF-8 is read in the Mac Japanese encoding
+    /// (Shift JIS) when Qt knows it, else with replacement characters.
+    static QString TitleText(const char* text);
+
 private:
     void Rebuild();
     void SelectCurrent();
