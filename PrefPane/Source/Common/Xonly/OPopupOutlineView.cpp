@@ -369,15 +369,17 @@ QModelIndex OPopupOutlineView::Find(std::uintptr_t reference, const QString& nam
 
 void OPopupOutlineView::reloadData()
 {
-    // The entry selected now, to select again where it still is.
+    // The entry selected now, to select again where it still is: the same row if it still
+    // shows that entry, else the row that now does.
     const QModelIndex current = selectionModel()->hasSelection()
                                     ? selectionModel()->selectedRows().value(0)
                                     : QModelIndex();
     const std::uintptr_t reference = ReferenceOf(current);
-    const QString name = reference != 0 ? current.data().toString() : QString();
+    const QString name = mSelectedName;
 
     mpModel->Reload();
     expandAll();
+    mSelectedName.clear();
     if (reference != 0)
     {
         QModelIndex again = Find(reference, name, false);
@@ -388,6 +390,7 @@ void OPopupOutlineView::reloadData()
             const QSignalBlocker blocker(selectionModel());
             selectionModel()->setCurrentIndex(again, QItemSelectionModel::ClearAndSelect |
                                                          QItemSelectionModel::Rows);
+            mSelectedName = name;
         }
         viewport()->update();
     }
@@ -477,6 +480,9 @@ void OPopupOutlineView::selectionChanged(const QItemSelection& selected,
                                          const QItemSelection& deselected)
 {
     QTreeView::selectionChanged(selected, deselected);
+    const QModelIndexList rows =
+        selectionModel() != nullptr ? selectionModel()->selectedRows() : QModelIndexList();
+    mSelectedName = rows.isEmpty() ? QString() : Name(ReferenceOf(rows.first()));
     UpdateRemoveButton();
 }
 

@@ -130,4 +130,7 @@ private:
     QIcon mZipRightImage;
     QIcon mSubMenuImage;
     bool mSelectionIsChanging = false;
+    /// The selected entry's name as it read when it was selected: a reload finds the entry by
+    /// it when the rows moved under the selection.
+    QString mSelectedName;
 };
