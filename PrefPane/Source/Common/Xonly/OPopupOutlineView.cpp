@@ -224,6 +224,7 @@ OPopupOutlineView::OPopupOutlineView(QWidget* parent)
 OPopupOutlineView::~OPopupOutlineView()
 {
     // The model asks through this object: it goes first.
+    mTearingDown = true;
     setModel(nullptr);
     delete mpModel;
     if (mSelectionIsChanging)
@@ -343,6 +344,8 @@ QAbstractButton* OPopupOutlineView::removeButton()
 
 void OPopupOutlineView::UpdateRemoveButton()
 {
+    if (mTearingDown)
+        return;
     if (QAbstractButton* button = removeButton())
         button->setEnabled(selectionModel() != nullptr && selectionModel()->hasSelection());
 }
@@ -480,6 +483,8 @@ void OPopupOutlineView::selectionChanged(const QItemSelection& selected,
                                          const QItemSelection& deselected)
 {
     QTreeView::selectionChanged(selected, deselected);
+    if (mTearingDown)
+        return;
     const QModelIndexList rows =
         selectionModel() != nullptr ? selectionModel()->selectedRows() : QModelIndexList();
     mSelectedName = rows.isEmpty() ? QString() : Name(ReferenceOf(rows.first()));

@@ -130,6 +130,8 @@ private:
     QIcon mZipRightImage;
     QIcon mSubMenuImage;
     bool mSelectionIsChanging = false;
+    /// Set while the outline is destroyed: its window may be half gone, nothing is looked up.
+    bool mTearingDown = false;
     /// The selected entry's name as it read when it was selected: a reload finds the entry by
     /// it when the rows moved under the selection.
     QString mSelectedName;
