@@ -1,4 +1,4 @@
-// A pop-up menu whose entries come from a list or function-menu view.
+// A pop-up menu whose entries come from a list view.
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
@@ -82,7 +82,8 @@ void OPopUpButtonList::HandleEventFromTranslator(std::int32_t update,
         SelectCurrent();
         break;
     case kUpdateHide:
-        setVisible(false);
+        // A hiding target (the row with the pop-up's label) goes with it.
+        OControlAdapters::SetShown(this, false);
         break;
     case kUpdateShow:
         if (currentIndex() < 0 && count() > 0)
@@ -93,6 +94,7 @@ void OPopUpButtonList::HandleEventFromTranslator(std::int32_t update,
             }
             OControlAdapters::SendAction(this);
         }
+        OControlAdapters::SetShown(this, true);
         setVisible(true);
         setEnabled(true);
         break;

@@ -1,4 +1,4 @@
-// A pop-up menu whose entries come from a list or function-menu view.
+// A pop-up menu whose entries come from a list view.
 #pragma once
 
 #include "PrefPane/Source/Common/Xonly/OTranslatorEventHandler.h"
@@ -21,7 +21,9 @@ public:
     /// (Shift JIS) when Qt knows it, else with replacement characters.
     static QString TitleText(const char* text);
 
-private:
-    void Rebuild();
-    void SelectCurrent();
+protected:
+    /// Makes the items anew when the view asks for it.
+    virtual void Rebuild();
+    /// Selects the item of the view's current entry.
+    virtual void SelectCurrent();
 };
