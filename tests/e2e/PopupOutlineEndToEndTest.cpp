@@ -18,6 +18,7 @@ namespace
 constexpr int kPopupTab = 1168;
 constexpr int kOutline = 1505;
 constexpr int kRemoveButton = 1503;
+constexpr int kAddPopUp = 1517;
 const std::string kMenuPath = "tablet:0/popup:0@kind";
 const std::string kDefaultMenu = "Copy,Paste,Undo,Terminal,More[Save,Select all]";
 
@@ -131,6 +132,19 @@ protected:
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &release);
     }
+    /// Double-clicks the row titled title, as the user would.
+    void DoubleClick(const QString& title)
+    {
+        Click(title);
+        const QPointF point = mpTree->visualRect(Row(title)).center();
+        QWidget* viewport = mpTree->viewport();
+        QMouseEvent press(QEvent::MouseButtonDblClick, point, viewport->mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, viewport->mapToGlobal(point),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+    }
     QString Selected() const
     {
         const QModelIndexList rows = mpTree->selectionModel()->selectedRows();
@@ -218,6 +232,45 @@ TEST_F(PopupOutlineEndToEnd, TheRemoveButtonRemovesTheSelectedEntry)
     EXPECT_EQ(TreeMenu(), "Copy,Paste,Undo,Terminal,More[Select all]");
     EXPECT_EQ(Selected(), "");
     EXPECT_FALSE(RemoveButton()->isEnabled());
+}
+
+TEST_F(PopupOutlineEndToEnd, DoubleClickOpensTheEntrysDialogAndCancelChangesNothing)
+{
+    Open();
+    const struct
+    {
+        const char* title;
+        quint32 dialog;
+    } cases[] = {{"Save", 2000}, {"Terminal", 2200}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.title);
+        DoubleClick(row.title);
+        QDialog* dialog = OpenDialog(row.dialog);
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+        EXPECT_EQ(OpenDialog(0), nullptr);
+        EXPECT_EQ(DriverMenu(), kDefaultMenu);
+    }
+    DoubleClick("More");
+    EXPECT_EQ(OpenDialog(0), nullptr) << "a sub-menu has nothing to edit";
+}
+
+TEST_F(PopupOutlineEndToEnd, AddingAKeystrokeEntryThatIsCancelledLeavesNoEntry)
+{
+    Open();
+    QString error;
+    ASSERT_TRUE(host->Click({kAddPopUp, 1}, error)) << error.toStdString();
+    QDialog* dialog = OpenDialog(2000);
+    ASSERT_NE(dialog, nullptr);
+    auto* add = qobject_cast<QComboBox*>(Pane().ControlForTag(kAddPopUp));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->currentIndex(), 0) << "the button shows its title again";
+    dialog->reject();
+    Refreshes(1);
+    EXPECT_EQ(DriverMenu(), kDefaultMenu);
+    EXPECT_EQ(Ctl({"get", kMenuPath + "/146"}), "5");
+    EXPECT_EQ(TreeMenu(), kDefaultMenu);
 }
 
 TEST_F(PopupOutlineEndToEnd, AMenuChangedElsewhereReloadsAtTheNextRefreshKeepingTheSelection)
