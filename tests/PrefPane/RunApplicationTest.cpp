@@ -156,6 +156,10 @@ TEST_F(RunApplication, OpensOnTheTreesPathWithItsApplicationSelected)
 TEST_F(RunApplication, WithAnEmptyPathOKIsOffAndReturnBrowsesUntilSomethingIsChosen)
 {
     Open();
+    // The list taking the focus makes a row current but chooses nothing.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(run->applicationList(), &focusIn);
+    EXPECT_NE(run->applicationList()->currentItem(), nullptr);
     EXPECT_TRUE(run->pathField()->text().isEmpty());
     EXPECT_FALSE(Ok()->isEnabled());
     EXPECT_TRUE(Browse()->isDefault());
