@@ -6,6 +6,7 @@
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
+#include "PrefPane/Source/Common/Xonly/OTranslatorEventHandler.h"
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 #include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
@@ -90,6 +91,15 @@ void com_kolvo_OTabletPrefPane::LoadCommonDialogs(const fs::path& resources)
         OUiLoader loader(&OUiLoader::LocalizedText);
         QString error;
         std::unique_ptr<QWidget> root(loader.LoadFile(folder.filePath(name), nullptr, error));
+        // A tagged window that is not a sheet (the calibration window) registered itself as it
+        // was loaded; the pane keeps it.
+        if (qobject_cast<QDialog*>(root.get()) == nullptr &&
+            dynamic_cast<OTranslatorEventHandler*>(root.get()) != nullptr &&
+            GetTagForObject(root.get()) > MasterDictionary::kHighestUnregisteredTag)
+        {
+            mControllers.push_back(std::move(root));
+            continue;
+        }
         auto* dialog = qobject_cast<QDialog*>(root.get());
         const std::int32_t tag = GetTagForObject(dialog);
         if (dialog == nullptr || tag <= MasterDictionary::kHighestUnregisteredTag)
