@@ -253,6 +253,18 @@ TEST_F(RunApplication, TheRealChooserStartsThereAndItsChoiceFillsTheField)
     EXPECT_TRUE(run->window()->isVisible());
 }
 
+TEST_F(RunApplication, ATypedPathUnderHomeIsWrittenInFull)
+{
+    CTempFolder home;
+    StEnvironmentVariable homeVariable("HOME", home.Path());
+    Open();
+    QTest::keyClicks(run->pathField(), "~/bin/tool");
+    EXPECT_TRUE(Ok()->isEnabled()) << "a typed path is a choice";
+    Ok()->click();
+    EXPECT_EQ(env.top.textsSet[2201], home.Path() + "/bin/tool");
+    EXPECT_EQ(NameSent(), "tool");
+}
+
 TEST_F(RunApplication, ALongPathIsCutBeforeTheLastCharacterThatDoesNotFit)
 {
     Open();

@@ -199,7 +199,11 @@ void ORunController::performSet()
 {
     if (!mPathField)
         return;
-    const QByteArray utf8 = mPathField->text().toUtf8();
+    // A leading tilde means the home folder; the driver runs the path as it stands.
+    QString text = mPathField->text();
+    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    const QByteArray utf8 = text.toUtf8();
     std::string path = OEventDispatcher::CutText(
         std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
         kPathBufferSize);
