@@ -285,7 +285,7 @@ void CTechDiagnosticSuperView::FollowTabletThatWentAway()
             break;
         tabletHeld = tablet == linked && tablet->Serial() == mTabletSerial;
     }
-    for (std::uint32_t i = 1; tabletHeld && !toolHeld; ++i)
+    for (std::uint32_t i = 1; linked != nullptr && tabletHeld && !toolHeld; ++i)
     {
         CDataGrouping* tool = linked->GetHeldSubordinate(i, kSubPrimary);
         if (tool == nullptr)
@@ -331,6 +331,8 @@ OSErr16 CTechDiagnosticSuperView::Unlink()
     mpDriverVersionView->Unlink();
     mpOptionsView->Unlink();
     mpTabletList->Unlink();
+    mpTool = nullptr;
+    mToolSerial = 0;
     return kNoErr;
 }
 

@@ -4,6 +4,8 @@
 #include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
+#include "PrefPane/Source/Common/Xonly/OAboutBoxController.h"
+#include "PrefPane/Source/Common/Xonly/ODiagnosticsController.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
@@ -94,7 +96,12 @@ void com_kolvo_OTabletPrefPane::LoadCommonDialogs(const fs::path& resources)
         root.release();
         std::unique_ptr<QDialog> owned(dialog);
         std::unique_ptr<OKolvoWindowController> controller;
-        if (dialog->property("orderOut").toBool())
+        const QString kind = dialog->property("controller").toString();
+        if (kind == QLatin1String("OAboutBoxController"))
+            controller = std::make_unique<OAboutBoxController>(std::move(owned), tag);
+        else if (kind == QLatin1String("ODiagnosticsController"))
+            controller = std::make_unique<ODiagnosticsController>(std::move(owned), tag);
+        else if (dialog->property("orderOut").toBool())
             controller = std::make_unique<OOrderOutController>(std::move(owned), tag);
         else
             controller = std::make_unique<OKolvoWindowController>(std::move(owned), tag);
