@@ -17,5 +17,6 @@ void ODiagnosticsController::initialWindowSetup()
     // A Qt timer fires while a control is being held too: the readings keep following the pen.
     OKolvoWindowController::initialWindowSetup();
     mRefreshTimer->setInterval(kDiagnosticsRefreshIntervalMs);
+    connect(mRefreshTimer.get(), &QTimer::timeout, this, [this] { ++mRefreshCount; });
     mRefreshTimer->start();
 }

@@ -13,6 +13,8 @@
 class ODiagnosticsController : public OKolvoWindowController
 {
     Q_OBJECT
+    /// The refreshes since the controller was made, for whoever watches the readings follow.
+    Q_PROPERTY(int refreshCount READ refreshCount)
 public:
     static constexpr int kDiagnosticsRefreshIntervalMs = 100;
     static constexpr std::int32_t kTabletPopupTag = 3020;
@@ -22,7 +24,9 @@ public:
     void initialWindowSetup() override;
     OPopUpButtonList* tabletPopup() const { return mTabletPopup.data(); }
     int refreshInterval() const { return mRefreshTimer ? mRefreshTimer->interval() : 0; }
+    int refreshCount() const { return mRefreshCount; }
 
 private:
+    int mRefreshCount = 0;
     QPointer<OPopUpButtonList> mTabletPopup;
 };
