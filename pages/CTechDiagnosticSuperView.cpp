@@ -5,6 +5,9 @@
 #include "model/EDriverDataItem.h"
 #include "model/ESubordinateContainer.h"
 #include "model/UItemAccess.h"
+#include "pages/CCalibrateTabletPhaseSuperView.h"
+#include "pages/CCalibrateTabletSizeSuperView.h"
+#include "pages/CChooseCalModeSuperView.h"
 #include "pages/CDriverVersionView.h"
 #include "pages/CProximityItemView.h"
 #include "pages/CReadOnlyTabletListView.h"
@@ -127,8 +130,16 @@ OSErr16 MakeReadingView(const SReadingRow& row, CSuperView* dialog)
     return kErrBadRequest;
 }
 
+template <typename T> CSuperView* MakeDialog(EViewID viewID)
+{
+    return new (std::nothrow) T(viewID);
+}
+
 /// The calibration dialogs, in the order the dialog keeps them.
 constexpr EViewID kCalibrationDialogs[] = {4200, 4230, 4220, 4203};
+constexpr CSuperView* (*kCalibrationDialogMakers[])(EViewID) = {
+    MakeDialog<CCalibrateTabletSizeSuperView>, MakeDialog<CCalibrateTabletPhaseSuperView>,
+    MakeDialog<CChooseCalModeSuperView>, MakeDialog<CCalibrateTabletSizeSuperView>};
 
 /// The buttons of the calibration dialogs' own chooser, and the dialog each opens.
 constexpr struct
@@ -395,7 +406,7 @@ OSErr16 CTechDiagnosticSuperView::OpenCalibrationDialog(EViewID viewID)
             continue;
         if (!mCalibrationDialogs[i])
         {
-            std::unique_ptr<CSuperView> dialog(new (std::nothrow) CDialogSuperView(viewID));
+            std::unique_ptr<CSuperView> dialog(kCalibrationDialogMakers[i](viewID));
             if (!dialog)
                 return kErrNoMemory;
             dialog->SetParentView(this);
