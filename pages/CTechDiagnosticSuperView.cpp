@@ -5,6 +5,9 @@
 #include "model/EDriverDataItem.h"
 #include "model/ESubordinateContainer.h"
 #include "model/UItemAccess.h"
+#include "pages/CCalibrateTabletPhaseSuperView.h"
+#include "pages/CCalibrateTabletSizeSuperView.h"
+#include "pages/CChooseCalModeSuperView.h"
 #include "pages/CDriverVersionView.h"
 #include "pages/CProximityItemView.h"
 #include "pages/CReadOnlyTabletListView.h"
@@ -127,8 +130,16 @@ OSErr16 MakeReadingView(const SReadingRow& row, CSuperView* dialog)
     return kErrBadRequest;
 }
 
+template <typename T> CSuperView* MakeDialog(EViewID viewID)
+{
+    return new (std::nothrow) T(viewID);
+}
+
 /// The calibration dialogs, in the order the dialog keeps them.
 constexpr EViewID kCalibrationDialogs[] = {4200, 4230, 4220, 4203};
+constexpr CSuperView* (*kCalibrationDialogMakers[])(EViewID) = {
+    MakeDialog<CCalibrateTabletSizeSuperView>, MakeDialog<CCalibrateTabletPhaseSuperView>,
+    MakeDialog<CChooseCalModeSuperView>, MakeDialog<CCalibrateTabletSizeSuperView>};
 
 /// The buttons of the calibration dialogs' own chooser, and the dialog each opens.
 constexpr struct
@@ -232,7 +243,11 @@ OSErr16 CTechDiagnosticSuperView::Link(CDataGrouping* root, std::uint32_t /*inde
         UItemAccess::Read(*root, kItemSelectedRow, position);
     if (const OSErr16 err = InternalLink(root, position, true); err != kNoErr)
         return err;
-    return CDialogSuperView::Link(root, position);
+    if (const OSErr16 err = CDialogSuperView::Link(root, position); err != kNoErr)
+        return err;
+    // The list's control asks for its rows again, now that its questions reach the dialog.
+    SendUpdateFor(kViewTabletList, kUpdateValue);
+    return kNoErr;
 }
 
 OSErr16 CTechDiagnosticSuperView::InternalLink(CDataGrouping* root, std::uint32_t position,
@@ -285,7 +300,7 @@ void CTechDiagnosticSuperView::FollowTabletThatWentAway()
             break;
         tabletHeld = tablet == linked && tablet->Serial() == mTabletSerial;
     }
-    for (std::uint32_t i = 1; tabletHeld && !toolHeld; ++i)
+    for (std::uint32_t i = 1; linked != nullptr && tabletHeld && !toolHeld; ++i)
     {
         CDataGrouping* tool = linked->GetHeldSubordinate(i, kSubPrimary);
         if (tool == nullptr)
@@ -331,6 +346,8 @@ OSErr16 CTechDiagnosticSuperView::Unlink()
     mpDriverVersionView->Unlink();
     mpOptionsView->Unlink();
     mpTabletList->Unlink();
+    mpTool = nullptr;
+    mToolSerial = 0;
     return kNoErr;
 }
 
@@ -389,7 +406,7 @@ OSErr16 CTechDiagnosticSuperView::OpenCalibrationDialog(EViewID viewID)
             continue;
         if (!mCalibrationDialogs[i])
         {
-            std::unique_ptr<CSuperView> dialog(new (std::nothrow) CDialogSuperView(viewID));
+            std::unique_ptr<CSuperView> dialog(kCalibrationDialogMakers[i](viewID));
             if (!dialog)
                 return kErrNoMemory;
             dialog->SetParentView(this);
