@@ -94,6 +94,7 @@ OCalibrationWindow::OCalibrationWindow(QWidget* parent)
 
 OCalibrationWindow::~OCalibrationWindow()
 {
+    hide();
     SetCursorHidden(false);
     QObject::disconnect(mStateObserver);
 }
@@ -403,11 +404,12 @@ void OCalibrationWindow::Finish()
     QObject::disconnect(mStateObserver);
     mOverlay.reset();
     mForceFront = 0;
+    // Hidden first: a window leaves the application's modal windows only as it hides.
+    hide();
     setWindowModality(Qt::NonModal);
     Send(mSessionState, kTag);
     if (mpInitialSender)
         mpInitialSender->resumeTimers();
-    hide();
 }
 
 void OCalibrationWindow::SetCursorHidden(bool hidden)

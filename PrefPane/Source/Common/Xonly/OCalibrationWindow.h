@@ -30,6 +30,8 @@ class QMessageBox;
 class OCalibrationWindow : public QWidget, public OTranslatorEventHandler
 {
     Q_OBJECT
+    Q_PROPERTY(int waitingTarget READ WaitingTarget)
+    Q_PROPERTY(uint sessionState READ SessionState)
 public:
     /// Where a calibration stands (also the event that ends it: 6 apply, 2 revert).
     enum ESessionState : std::uint32_t
