@@ -56,6 +56,50 @@ constexpr std::array kNames = {
                  0, -1, true, "the eraser pressure that makes a click"},
     SSettingName{"eraser-function", O::kPen, P::kEraser, N::kPressureButton, 41, "", 0, -1, true,
                  "the function of the eraser"},
+    // A puck's buttons, roller and wheel; a pen's wheel.
+    SSettingName{"button-1", O::kPuck, P::kPart, N::kButton, 41, "", 0, -1, true,
+                 "the function of the puck's first button", 1},
+    SSettingName{"button-2", O::kPuck, P::kPart, N::kButton, 41, "", 0, -1, true,
+                 "the function of the puck's second button", 2},
+    SSettingName{"button-3", O::kPuck, P::kPart, N::kButton, 41, "", 0, -1, true,
+                 "the function of the puck's third button", 3},
+    SSettingName{"button-4", O::kPuck, P::kPart, N::kButton, 41, "", 0, -1, true,
+                 "the function of the puck's fourth button", 4},
+    SSettingName{"button-5", O::kPuck, P::kPart, N::kButton, 41, "", 0, -1, true,
+                 "the function of the puck's fifth button", 5},
+    SSettingName{"button-1-keys", O::kPuck, P::kPart, N::kButton, 238, "", 0, -1, true,
+                 "the keystroke of the puck's first button", 1},
+    SSettingName{"button-2-keys", O::kPuck, P::kPart, N::kButton, 238, "", 0, -1, true,
+                 "the keystroke of the puck's second button", 2},
+    SSettingName{"button-3-keys", O::kPuck, P::kPart, N::kButton, 238, "", 0, -1, true,
+                 "the keystroke of the puck's third button", 3},
+    SSettingName{"button-4-keys", O::kPuck, P::kPart, N::kButton, 238, "", 0, -1, true,
+                 "the keystroke of the puck's fourth button", 4},
+    SSettingName{"button-5-keys", O::kPuck, P::kPart, N::kButton, 238, "", 0, -1, true,
+                 "the keystroke of the puck's fifth button", 5},
+    SSettingName{"roller-function", O::kPuck, P::kPart, N::kRoller, 41, "", 0, -1, true,
+                 "the function of the puck's roller", 16},
+    SSettingName{"wheel-function", O::kTool, P::kPart, N::kWheel, 41, "", 0, -1, true,
+                 "the function of the tool's finger wheel", 32},
+    // The tablet's own controls, for all applications.
+    SSettingName{"tablet-button-1", O::kTablet, P::kControl, N::kButton, 41, "", 0, -1, true,
+                 "the function of the tablet's first button", 0, 0},
+    SSettingName{"tablet-button-2", O::kTablet, P::kControl, N::kButton, 41, "", 0, -1, true,
+                 "the function of the tablet's second button", 1, 0},
+    SSettingName{"tablet-button-3", O::kTablet, P::kControl, N::kButton, 41, "", 0, -1, true,
+                 "the function of the tablet's third button", 2, 0},
+    SSettingName{"tablet-button-4", O::kTablet, P::kControl, N::kButton, 41, "", 0, -1, true,
+                 "the function of the tablet's fourth button", 3, 0},
+    SSettingName{"tablet-button-5", O::kTablet, P::kControl, N::kButton, 41, "", 0, -1, true,
+                 "the function of the tablet's fifth button", 4, 0},
+    SSettingName{"tablet-button-6", O::kTablet, P::kControl, N::kButton, 41, "", 0, -1, true,
+                 "the function of the tablet's sixth button", 5, 0},
+    SSettingName{"tablet-button-1-keys", O::kTablet, P::kControl, N::kButton, 238, "", 0, -1,
+                 true, "the keystroke of the tablet's first button", 0, 0},
+    SSettingName{"tablet-button-2-keys", O::kTablet, P::kControl, N::kButton, 238, "", 0, -1,
+                 true, "the keystroke of the tablet's second button", 1, 0},
+    SSettingName{"touch-ring", O::kTablet, P::kControl, N::kRing, 41, "", 0, -1, true,
+                 "the function of the tablet's touch ring", 0, 5},
     // The mapping of a tool record.
     SSettingName{"tablet-area-layout", O::kTool, P::kMappingSet, N::kMappingSet, 126, "", 0, -1,
                  false, "the layout of the tablet area"},
@@ -94,7 +138,8 @@ std::span<const SSettingName> CSettingNames::All()
 
 bool CSettingNames::AppliesTo(ESettingObject rowObject, ESettingObject object)
 {
-    return rowObject == object || (rowObject == ESettingObject::kTool && object == O::kPen);
+    return rowObject == object ||
+           (rowObject == ESettingObject::kTool && (object == O::kPen || object == O::kPuck));
 }
 
 const SSettingName* CSettingNames::Find(ESettingObject object, const std::string& name)

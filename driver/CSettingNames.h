@@ -14,6 +14,7 @@ enum class ESettingObject : std::uint8_t
     kTablet,      ///< (2, n)
     kTool,        ///< a tool record of a pen or a puck: (2, n), (4, r)
     kPen,         ///< a pen's record only
+    kPuck,        ///< a puck's record only
     kApplication, ///< (18), (9, n)
 };
 
@@ -28,6 +29,9 @@ enum class ESettingPlace : std::uint8_t
     kScreenSide,  ///< the screen side of the record's mapping set
     kTabletSide,  ///< the tablet side (20, 2) of the record's mapping set
     kMappingSet,  ///< the record's mapping set itself
+    kPart,        ///< (11, part) of a tool record: a puck's button, roller or wheel
+    kControl,     ///< of the tablet's controls for all applications: (23, 0), (24, 2 by kind),
+                  ///< (11, group by kind), (11, part)
 };
 
 /// One named setting: where it lives, the parameter that holds it, and how it reads.
@@ -43,6 +47,8 @@ struct SSettingName
     std::int64_t maximum = -1; ///< below minimum: no range beyond the value's size
     bool optional = false;     ///< not every object of its kind has it (an eraser, say)
     const char* meaning = "";
+    std::uint16_t part = 0; ///< kPart, kControl: the part's number
+    std::uint16_t group = 0; ///< kControl: the group of controls (0 buttons, 5 rings)
 
     bool HasRange() const { return maximum >= minimum; }
 };

@@ -2,6 +2,7 @@
 #include "driver/CTabletCtl.h"
 
 #include "driver/CDriverServer.h"
+#include "driver/CSettingsBackup.h"
 #include "driver/UKeyPathText.h"
 #include "driver/UValueBytes.h"
 #include "driver/UValueText.h"
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -22,19 +24,12 @@ constexpr std::uint32_t kCmdDescribe = kCmdReserved7;
 
 OBJECT_KEY K(std::uint16_t parameter, std::uint32_t selector = 0, std::uint32_t mode = kAddrByIndex)
 {
-    OBJECT_KEY key;
-    key.parameter = parameter;
-    key.selector = selector;
-    key.mode = mode;
-    return key;
+    return UKeyPathText::Key(parameter, selector, mode);
 }
 
 void Fill(std::initializer_list<OBJECT_KEY> path, OBJECT_KEY* keys)
 {
-    ResetObjectKey(keys, kKeySlots);
-    std::size_t i = 0;
-    for (const OBJECT_KEY& key : path)
-        keys[i++] = key;
+    UKeyPathText::Fill(path, keys);
 }
 
 const char* const kSynopsis =
@@ -264,9 +259,9 @@ int CTabletCtl::Run(const std::vector<std::string>& args)
     if (command == "list")
         return List(rest);
     if (command == "export")
-        return Export(rest);
+        return CSettingsBackup(*this).Export(rest);
     if (command == "import")
-        return Import(rest);
+        return CSettingsBackup(*this).Import(rest);
     if (command == "get" || command == "get-default" || command == "set")
     {
         // By name: OBJECT NAME [VALUE], or NAME [VALUE] of the application --app names.
@@ -525,16 +520,6 @@ int CTabletCtl::Tool(const std::vector<std::string>& args)
 
 namespace
 {
-/// A whole decimal number of text; false for anything else.
-bool ParseIndex(const std::string& text, std::uint32_t& number)
-{
-    if (text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    number = static_cast<std::uint32_t>(std::stoul(text));
-    return true;
-}
-
 /// Splits "word" or "word:N"; false when N is given but not a number.
 bool SplitIndexed(const std::string& text, std::string& word, std::uint32_t& number, bool& given)
 {
@@ -542,7 +527,7 @@ bool SplitIndexed(const std::string& text, std::string& word, std::uint32_t& num
     word = text.substr(0, colon);
     given = colon != std::string::npos;
     number = 0;
-    return !given || ParseIndex(text.substr(colon + 1), number);
+    return !given || UKeyPathText::ParseIndex(text.substr(colon + 1), number);
 }
 } // namespace
 
@@ -552,7 +537,7 @@ int CTabletCtl::ResolveApplication(SObjectRef& ref)
     if (!ReadNumber({K(kParamApplications), K(kParamCount)}, 2, apps))
         return Fail("applications", kErrNotFound);
     std::uint32_t wanted = 0;
-    const bool numeric = ParseIndex(mApp, wanted);
+    const bool numeric = UKeyPathText::ParseIndex(mApp, wanted);
     for (std::uint32_t i = 0; i < apps; ++i)
     {
         std::uint64_t id = 0;
@@ -616,7 +601,7 @@ int CTabletCtl::ResolveTool(std::uint32_t tablet, bool pen, bool byRecord, std::
         return 1;
     }
     const auto r = static_cast<std::uint32_t>(found);
-    ref.kind = pen ? ESettingObject::kPen : ESettingObject::kTool;
+    ref.kind = pen ? ESettingObject::kPen : ESettingObject::kPuck;
     ref.tablet = tablet;
     ref.path = {K(kParamTablet, tablet), K(kParamRecord, r)};
     ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(kParamToolSerial)}, 4, ref.serial);
@@ -624,6 +609,14 @@ int CTabletCtl::ResolveTool(std::uint32_t tablet, bool pen, bool byRecord, std::
     ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(kParamToolNumber)}, 2,
                ref.toolNumber);
     return 0;
+}
+
+int CTabletCtl::ResolveObject(const std::string& text, const std::string& app, SObjectRef& ref)
+{
+    const std::string given = std::exchange(mApp, app);
+    const int status = ResolveObject(text, ref);
+    mApp = given;
+    return status;
 }
 
 int CTabletCtl::ResolveObject(const std::string& text, SObjectRef& ref)
@@ -723,6 +716,14 @@ bool CTabletCtl::SettingPath(const SObjectRef& ref, const SSettingName& row, OBJ
         break;
     case ESettingPlace::kEraser:
         path.push_back(K(kParamPart, 4));
+        break;
+    case ESettingPlace::kPart:
+        path.push_back(K(kParamPart, row.part));
+        break;
+    case ESettingPlace::kControl:
+        // The tablet's own buttons and ring sit in the controls area of position 2.
+        path.insert(path.end(), {K(kParamControls, 0), K(kParamArea, 2, kAddrByKind),
+                                 K(kParamPart, row.group, kAddrByKind), K(kParamPart, row.part)});
         break;
     case ESettingPlace::kScreenSide:
     case ESettingPlace::kTabletSide:
@@ -880,18 +881,8 @@ int CTabletCtl::List(const std::vector<std::string>& args)
             auto& settings = document[ref.label] = nlohmann::ordered_json::object();
             for (const SNamedValue& value : values)
             {
-                auto typed = [&](const std::vector<std::uint8_t>& bytes) -> nlohmann::ordered_json
-                {
-                    if (value.format == EValueFormat::kUnsigned)
-                        return static_cast<std::uint64_t>(UValueBytes::ToInteger(std::string_view(
-                            reinterpret_cast<const char*>(bytes.data()), bytes.size())));
-                    if (value.format == EValueFormat::kSigned)
-                        return UValueBytes::ToInteger(
-                            std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                             bytes.size()),
-                            true);
-                    return UValueText::Format(value.format, bytes);
-                };
+                auto typed = [&](const std::vector<std::uint8_t>& bytes)
+                { return CSettingsBackup::JsonValue(value.format, bytes); };
                 settings[value.row->name] = {
                     {"value", typed(value.value)},
                     {"default", value.hasDefault ? typed(value.defaultValue) : nullptr},
@@ -926,414 +917,5 @@ int CTabletCtl::List(const std::vector<std::string>& args)
     }
     if (mJson)
         mOut << document.dump(2) << "\n";
-    return 0;
-}
-
-namespace
-{
-constexpr const char* kExportFormat = "penvia-tabletctl-settings";
-constexpr const char* kAppMark = " app:";
-
-/// A value as JSON: numbers as numbers, everything else in its text form.
-nlohmann::ordered_json JsonValue(EValueFormat format, const std::vector<std::uint8_t>& bytes)
-{
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (format == EValueFormat::kUnsigned)
-        return static_cast<std::uint64_t>(UValueBytes::ToInteger(raw));
-    if (format == EValueFormat::kSigned)
-        return UValueBytes::ToInteger(raw, true);
-    return UValueText::Format(format, bytes);
-}
-
-/// The object kind an export's object text stands for, without asking the driver.
-bool KindOfObjectText(const std::string& object, ESettingObject& kind)
-{
-    const std::size_t slash = object.find('/');
-    const std::string last = object.substr(slash == std::string::npos ? 0 : slash + 1);
-    const std::string word = last.substr(0, last.find(':'));
-    if (object == "driver")
-        kind = ESettingObject::kDriver;
-    else if (word == "tablet" && slash == std::string::npos)
-        kind = ESettingObject::kTablet;
-    else if (word == "pen")
-        kind = ESettingObject::kPen;
-    else if (word == "puck")
-        kind = ESettingObject::kTool;
-    else if (word == "app" && slash == std::string::npos)
-        kind = ESettingObject::kApplication;
-    else
-        return false;
-    return true;
-}
-} // namespace
-
-std::vector<std::pair<std::string, std::string>> CTabletCtl::ExportTargets()
-{
-    std::vector<std::pair<std::string, std::string>> targets = {{"driver", ""}};
-    std::uint64_t used = 0;
-    ReadNumber({K(kParamCount, kParamTablet)}, 2, used);
-    for (std::uint32_t t = 0; t < used; ++t)
-    {
-        std::uint64_t present = 0, records = 0;
-        if (!ReadNumber({K(kParamTablet, t), K(kParamPresence)}, 1, present) || !present)
-            continue;
-        const std::string tablet = "tablet:" + std::to_string(t);
-        targets.emplace_back(tablet, "");
-        ReadNumber({K(kParamTablet, t), K(kParamCount, kParamRecord)}, 2, records);
-        std::vector<std::pair<std::uint64_t, std::uint64_t>> pens, pucks; // serial, type
-        for (std::uint32_t r = 0; r < records; ++r)
-        {
-            std::uint64_t type = 0, serial = 0, app = 0;
-            if (!ReadToolRecord(t, r, type, serial, app))
-                continue;
-            const bool pen = !CDeviceProfile::IsPuckType(static_cast<std::uint16_t>(type));
-            auto& tools = pen ? pens : pucks;
-            const auto tool = std::make_pair(serial, type);
-            auto known = std::find(tools.begin(), tools.end(), tool);
-            if (known == tools.end())
-                known = tools.insert(tools.end(), tool);
-            targets.emplace_back(tablet + (pen ? "/pen:" : "/puck:") +
-                                     std::to_string(known - tools.begin()),
-                                 app == 0 ? "" : std::to_string(app));
-        }
-    }
-    std::uint64_t apps = 0;
-    ReadNumber({K(kParamApplications), K(kParamCount)}, 2, apps);
-    for (std::uint32_t i = 0; i < apps; ++i)
-    {
-        std::uint64_t id = 0;
-        if (ReadNumber({K(kParamApplications), K(kParamApplication, i), K(kParamAppId)}, 4, id))
-            targets.emplace_back("app:" + std::to_string(id), "");
-    }
-    return targets;
-}
-
-int CTabletCtl::ChangedSettings(const std::string& object, const std::string& app,
-                                std::string& label, std::vector<SNamedValue>& values,
-                                std::vector<SNamedValue>* all)
-{
-    SObjectRef ref;
-    mApp = app;
-    const int status = ResolveObject(object, ref);
-    mApp.clear();
-    if (status != 0)
-        return status;
-    label = object + (app.empty() ? "" : kAppMark + app);
-    for (const SSettingName& row : CSettingNames::All())
-    {
-        if (!CSettingNames::AppliesTo(row.object, ref.kind))
-            continue;
-        SNamedValue value;
-        const OSErr16 result = ReadNamed(ref, row, value);
-        if (result == kErrNotFound && row.optional)
-            continue;
-        if (result != kNoErr)
-            return Fail("export " + label + " " + row.name, result);
-        if (all != nullptr)
-            all->push_back(value);
-        // Only writable values with a default travel; an unchanged one is left out.
-        const SParamSpec* paramSpec = CParameterSchema::Find(row.leafKind, row.parameter);
-        if (paramSpec == nullptr || paramSpec->Has(kParamReadOnly) || !value.hasDefault ||
-            value.value == value.defaultValue)
-            continue;
-        values.push_back(std::move(value));
-    }
-    return 0;
-}
-
-int CTabletCtl::Export(const std::vector<std::string>& args)
-{
-    if (args.size() > 1)
-        return Usage("export takes at most a file");
-    nlohmann::ordered_json document = {{"format", kExportFormat}, {"version", 1}};
-    auto& applications = document["applications"] = nlohmann::ordered_json::array();
-    auto& settings = document["settings"] = nlohmann::ordered_json::object();
-    for (const auto& [object, app] : ExportTargets())
-    {
-        std::string label;
-        std::vector<SNamedValue> values;
-        if (const int status = ChangedSettings(object, app, label, values, nullptr); status != 0)
-            return status;
-        if (object.rfind("app:", 0) == 0)
-        {
-            // Applications travel whole: the records and menus of each name them.
-            mApp = object.substr(4);
-            SObjectRef ref;
-            ResolveObject("", ref);
-            mApp.clear();
-            nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-            for (const SSettingName& row : CSettingNames::All())
-                if (row.object == ESettingObject::kApplication)
-                {
-                    SNamedValue value;
-                    if (const OSErr16 result = ReadNamed(ref, row, value); result != kNoErr)
-                        return Fail("export " + object + " " + row.name, result);
-                    entry[row.name] = JsonValue(value.format, value.value);
-                }
-            applications.push_back(entry);
-            continue;
-        }
-        if (values.empty())
-            continue;
-        auto& changed = settings[label] = nlohmann::ordered_json::object();
-        for (const SNamedValue& value : values)
-            changed[value.row->name] = JsonValue(value.format, value.value);
-    }
-    const std::string text = document.dump(2) + "\n";
-    if (args.empty())
-    {
-        mOut << text;
-        return 0;
-    }
-    std::ofstream file(args[0], std::ios::binary | std::ios::trunc);
-    if (!(file << text) || !file.flush())
-    {
-        mErr << "tabletctl: cannot write " << args[0] << "\n";
-        return 1;
-    }
-    return 0;
-}
-
-int CTabletCtl::CreateApplication(const nlohmann::json& entry)
-{
-    OBJECT_KEY keys[kKeySlots];
-    Fill({K(kParamApplications), K(kParamAddApplication)}, keys);
-    std::vector<std::uint8_t> reply(2);
-    OSErr16 result = Request(kCmdCreate, keys, reply);
-    if (result != kNoErr)
-        return Fail("import: create application", result);
-    const auto index = static_cast<std::uint32_t>(reply[0] | (reply[1] << 8));
-    SObjectRef ref;
-    ref.kind = ESettingObject::kApplication;
-    ref.path = {K(kParamApplications), K(kParamApplication, index)};
-    for (const SSettingName& row : CSettingNames::All())
-    {
-        if (row.object != ESettingObject::kApplication)
-            continue;
-        const SParamSpec* paramSpec = CParameterSchema::Find(row.leafKind, row.parameter);
-        const nlohmann::json& field = entry.at(row.name);
-        std::vector<std::uint8_t> value(paramSpec->size);
-        std::string error;
-        UValueText::Parse(paramSpec->format, paramSpec->size,
-                          field.is_string() ? field.get<std::string>() : field.dump(), value,
-                          error);
-        SettingPath(ref, row, keys);
-        if ((result = Request(kCmdSet, keys, value)) != kNoErr)
-            return Fail(std::string("import: application ") + row.name, result);
-    }
-    return 0;
-}
-
-int CTabletCtl::CreateRecord(const std::string& object, const std::string& app)
-{
-    SObjectRef tool, application;
-    if (const int status = ResolveObject(object, tool); status != 0)
-        return status;
-    mApp = app;
-    const int status = ResolveApplication(application);
-    mApp.clear();
-    if (status != 0)
-        return status;
-    std::uint64_t type = 0;
-    ReadNumber({tool.path[0], tool.path[1], K(kParamToolType)}, 2, type);
-    // The creation record: tool type, tool number, serial, application identifier.
-    const std::string record =
-        UValueBytes::Integer(static_cast<std::int64_t>(type), 2) +
-        UValueBytes::Integer(static_cast<std::int64_t>(tool.toolNumber), 2) +
-        UValueBytes::Integer(static_cast<std::int64_t>(tool.serial), 4) +
-        UValueBytes::Integer(static_cast<std::int64_t>(application.appId), 4);
-    std::vector<std::uint8_t> value(record.begin(), record.end());
-    OBJECT_KEY keys[kKeySlots];
-    Fill({K(kParamTablet, tool.tablet), K(kParamAddRecord)}, keys);
-    if (const OSErr16 result = Request(kCmdCreate, keys, value); result != kNoErr)
-        return Fail("import: create the record of " + object + " for application " + app, result);
-    return 0;
-}
-
-int CTabletCtl::Import(const std::vector<std::string>& args)
-{
-    if (args.size() != 1)
-        return Usage("import takes a file");
-    const std::string& path = args[0];
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf()))
-    {
-        mErr << "tabletctl: cannot read " << path << "\n";
-        return 2;
-    }
-    // Everything is checked before anything is changed; a bad place is named and ends it.
-    auto bad = [&](const std::string& place, const std::string& problem)
-    {
-        mErr << "tabletctl: " << path << ": " << place << ": " << problem
-             << "; nothing was changed\n";
-        return 2;
-    };
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded())
-        return bad("the whole file", "not a JSON document (or cut short)");
-    if (!document.is_object() || !document.contains("format") ||
-        document["format"] != kExportFormat)
-        return bad("format", std::string("not a tabletctl export (\"") + kExportFormat + "\")");
-    if (!document.contains("version") || document["version"] != 1)
-        return bad("version", "only version 1 is read");
-    const auto applications = document.find("applications");
-    const auto settings = document.find("settings");
-    if (applications == document.end() || !applications->is_array())
-        return bad("applications", "an array of applications is wanted");
-    if (settings == document.end() || !settings->is_object())
-        return bad("settings", "an object of settings by object is wanted");
-
-    std::vector<std::string> appIds;
-    for (std::size_t i = 0; i < applications->size(); ++i)
-    {
-        const nlohmann::json& entry = (*applications)[i];
-        const std::string place = "applications[" + std::to_string(i) + "]";
-        if (!entry.is_object())
-            return bad(place, "an object with id, name and long-name is wanted");
-        if (!entry.contains("id") || !entry["id"].is_number_unsigned() ||
-            entry["id"].get<std::uint64_t>() > 0xFFFFFFFFu)
-            return bad(place + ".id", "a 32-bit identifier is wanted");
-        for (const char* field : {"name", "long-name"})
-            if (!entry.contains(field) || !entry[field].is_string() ||
-                entry[field].get<std::string>().size() > 255)
-                return bad(place + "." + field, "a text of at most 255 bytes is wanted");
-        appIds.push_back(std::to_string(entry["id"].get<std::uint64_t>()));
-    }
-
-    struct SWrite
-    {
-        std::string label;
-        const SSettingName* row;
-        std::vector<std::uint8_t> value;
-    };
-    std::vector<SWrite> writes;
-    std::vector<std::pair<std::string, std::string>> records; // per-application, maybe missing
-    for (const auto& [label, values] : settings->items())
-    {
-        const std::string place = "settings[\"" + label + "\"]";
-        const std::size_t mark = label.find(kAppMark);
-        const std::string object = label.substr(0, mark);
-        const std::string app =
-            mark == std::string::npos ? "" : label.substr(mark + std::strlen(kAppMark));
-        ESettingObject kind = ESettingObject::kDriver;
-        std::uint32_t number = 0;
-        if (!KindOfObjectText(object, kind) ||
-            (!app.empty() && kind != ESettingObject::kPen && kind != ESettingObject::kTool))
-            return bad(place, "not an object of settings");
-        if (!app.empty() && (!ParseIndex(app, number) ||
-                             std::find(appIds.begin(), appIds.end(), app) == appIds.end()))
-            return bad(place, "application " + app + " is not among the applications");
-        if (kind == ESettingObject::kApplication)
-            return bad(place, "an application's own record travels in applications");
-        if (SObjectRef ref; ResolveObject(object, ref) != 0)
-            return bad(place, "this driver holds no such object");
-        else if (ref.kind != kind &&
-                 !(kind == ESettingObject::kTool && ref.kind == ESettingObject::kPen))
-            return bad(place, "this driver's object is of another kind");
-        if (!values.is_object())
-            return bad(place, "an object of settings by name is wanted");
-        if (!app.empty())
-            records.emplace_back(object, app);
-        for (const auto& [name, value] : values.items())
-        {
-            const std::string at = place + "." + name;
-            const SSettingName* row = CSettingNames::Find(kind, name);
-            if (row == nullptr)
-                return bad(at, "no such setting");
-            const SParamSpec* paramSpec = CParameterSchema::Find(row->leafKind, row->parameter);
-            if (paramSpec == nullptr || paramSpec->Has(kParamReadOnly))
-                return bad(at, "read only");
-            std::string valueText;
-            if (paramSpec->IsInteger())
-            {
-                if (!value.is_number_integer())
-                    return bad(at, "a whole number is wanted");
-                valueText = value.dump();
-            }
-            else if (!value.is_string())
-                return bad(at, std::string("a text is wanted (") +
-                                   CSettingNames::KindText(paramSpec->format) + ")");
-            else
-                valueText = value.get<std::string>();
-            std::vector<std::uint8_t> bytes(paramSpec->size);
-            std::string error;
-            if (!UValueText::Parse(paramSpec->format, paramSpec->size, valueText, bytes, error))
-                return bad(at, error);
-            if (row->HasRange())
-            {
-                const std::int64_t n = UValueBytes::ToInteger(
-                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                    paramSpec->format == EValueFormat::kSigned);
-                if (n < row->minimum || n > row->maximum)
-                    return bad(at, valueText + " is out of range " + std::to_string(row->minimum) +
-                                       " to " + std::to_string(row->maximum));
-            }
-            writes.push_back({label, row, std::move(bytes)});
-        }
-    }
-
-    // Applications and per-application records the driver lacks come first.
-    for (const nlohmann::json& entry : *applications)
-    {
-        mApp = std::to_string(entry["id"].get<std::uint64_t>());
-        bool known = false;
-        {
-            std::uint64_t apps = 0;
-            ReadNumber({K(kParamApplications), K(kParamCount)}, 2, apps);
-            for (std::uint32_t i = 0; i < apps && !known; ++i)
-            {
-                std::uint64_t id = 0;
-                ReadNumber({K(kParamApplications), K(kParamApplication, i), K(kParamAppId)}, 4, id);
-                known = std::to_string(id) == mApp;
-            }
-        }
-        mApp.clear();
-        if (!known)
-            if (const int status = CreateApplication(entry); status != 0)
-                return status;
-    }
-    const auto targets = ExportTargets();
-    for (const auto& record : records)
-        if (std::find(targets.begin(), targets.end(), record) == targets.end())
-            if (const int status = CreateRecord(record.first, record.second); status != 0)
-                return status;
-
-    // Every writable setting takes the document's value, or its default when the document
-    // leaves it out (an export lists only the changed ones).
-    for (const auto& [object, app] : ExportTargets())
-    {
-        std::string label;
-        std::vector<SNamedValue> changed, all;
-        if (const int status = ChangedSettings(object, app, label, changed, &all); status != 0)
-            return status;
-        SObjectRef ref;
-        mApp = app;
-        ResolveObject(object, ref);
-        mApp.clear();
-        for (const SNamedValue& value : all)
-        {
-            const SParamSpec* paramSpec =
-                CParameterSchema::Find(value.row->leafKind, value.row->parameter);
-            if (paramSpec == nullptr || paramSpec->Has(kParamReadOnly) || !value.hasDefault)
-                continue;
-            std::vector<std::uint8_t> wanted = value.defaultValue;
-            for (const SWrite& write : writes)
-                if (write.label == label && write.row == value.row)
-                    wanted = write.value;
-            wanted.resize(value.value.size());
-            if (wanted == value.value)
-                continue;
-            OBJECT_KEY keys[kKeySlots];
-            SettingPath(ref, *value.row, keys);
-            if (const OSErr16 result = Request(kCmdSet, keys, wanted); result != kNoErr)
-                return Fail("import " + label + " " + value.row->name, result);
-        }
-    }
-    OBJECT_KEY keys[kKeySlots];
-    Fill({K(kParamSave)}, keys);
-    std::vector<std::uint8_t> value(1);
-    if (const OSErr16 result = Request(kCmdGet, keys, value); result != kNoErr)
-        return Fail("import: save", result);
     return 0;
 }

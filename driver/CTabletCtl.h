@@ -23,7 +23,8 @@ public:
 
     static const char* ResultText(OSErr16 result);
 
-private:
+    // What the settings backup (CSettingsBackup) and the pop-up menu copy work through.
+
     /// An object named on the command line, resolved against the running driver.
     struct SObjectRef
     {
@@ -45,12 +46,31 @@ private:
         bool hasDefault = false;
     };
 
+    /// Prints the problem and the usage; the exit status 2.
     int Usage(const std::string& problem);
-    bool Connect();
+    /// Prints what failed and why; the exit status for result.
+    int Fail(const std::string& what, OSErr16 result);
     OSErr16 Request(std::uint32_t command, const OBJECT_KEY* keys,
                     std::vector<std::uint8_t>& value);
+    /// Finds the object text names, for application app ("" for none); 0, or the exit status
+    /// after a message.
+    int ResolveObject(const std::string& text, const std::string& app, SObjectRef& ref);
+    /// The key path of a named setting of ref.
+    bool SettingPath(const SObjectRef& ref, const SSettingName& row, OBJECT_KEY* keys);
+    /// Reads one named setting; its result, kErrNotFound for an optional one that is missing.
+    OSErr16 ReadNamed(const SObjectRef& ref, const SSettingName& row, SNamedValue& out);
+    /// Reads a number at a path; 0 and false when it cannot be read.
+    bool ReadNumber(std::initializer_list<OBJECT_KEY> path, std::size_t size, std::uint64_t& value);
+    /// Reads a tool record's type, serial and application; false when the record is gone.
+    bool ReadToolRecord(std::uint32_t tablet, std::uint32_t record, std::uint64_t& type,
+                        std::uint64_t& serial, std::uint64_t& app);
+    bool ReadText(std::initializer_list<OBJECT_KEY> path, std::string& text);
+    std::ostream& Out() { return mOut; }
+    std::ostream& Err() { return mErr; }
+
+private:
+    bool Connect();
     bool Describe(const OBJECT_KEY* keys, SValueInfo& info, OSErr16& result);
-    int Fail(const std::string& what, OSErr16 result);
     int ValueCommand(const std::string& command, const std::vector<std::string>& args);
     int Tree();
     int List(const std::vector<std::string>& args);
@@ -62,31 +82,9 @@ private:
     int ResolveApplication(SObjectRef& ref);
     int ResolveTool(std::uint32_t tablet, bool pen, bool byRecord, std::uint32_t number,
                     SObjectRef& ref);
-    int Export(const std::vector<std::string>& args);
-    int Import(const std::vector<std::string>& args);
-    /// The objects an export covers: object text and application, per-application tool
-    /// records by their tool (tablet:T/pen:K) and application identifier.
-    std::vector<std::pair<std::string, std::string>> ExportTargets();
-    /// Reads the setting values of one export target that differ from their defaults.
-    int ChangedSettings(const std::string& object, const std::string& app, std::string& label,
-                        std::vector<SNamedValue>& values, std::vector<SNamedValue>* all);
-    /// Makes an application or a tool record that an import names and the driver lacks.
-    int CreateApplication(const nlohmann::json& entry);
-    int CreateRecord(const std::string& object, const std::string& app);
     /// Every object the driver holds, for list without an object.
     std::vector<std::string> AllObjects();
-    /// The key path of a named setting of ref.
-    bool SettingPath(const SObjectRef& ref, const SSettingName& row, OBJECT_KEY* keys);
-    /// Reads one named setting; its result, kErrNotFound for an optional one that is missing.
-    OSErr16 ReadNamed(const SObjectRef& ref, const SSettingName& row, SNamedValue& out);
     int Tool(const std::vector<std::string>& args);
-
-    /// Reads a number at a path; 0 and false when it cannot be read.
-    bool ReadNumber(std::initializer_list<OBJECT_KEY> path, std::size_t size, std::uint64_t& value);
-    /// Reads a tool record's type, serial and application; false when the record is gone.
-    bool ReadToolRecord(std::uint32_t tablet, std::uint32_t record, std::uint64_t& type,
-                        std::uint64_t& serial, std::uint64_t& app);
-    bool ReadText(std::initializer_list<OBJECT_KEY> path, std::string& text);
 
     std::ostream& mOut;
     std::ostream& mErr;

@@ -3,6 +3,7 @@
 
 #include "driver/UValueText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -130,4 +131,31 @@ std::string UKeyPathText::Format(const OBJECT_KEY* keys)
         }
     }
     return text.empty() ? "/" : text;
+}
+
+OBJECT_KEY UKeyPathText::Key(std::uint16_t parameter, std::uint32_t selector, std::uint32_t mode)
+{
+    OBJECT_KEY key;
+    key.parameter = parameter;
+    key.selector = selector;
+    key.mode = mode;
+    return key;
+}
+
+void UKeyPathText::Fill(std::initializer_list<OBJECT_KEY> path, OBJECT_KEY* keys)
+{
+    ResetObjectKey(keys, kKeySlots);
+    std::size_t i = 0;
+    for (const OBJECT_KEY& key : path)
+        if (i < kKeySlots)
+            keys[i++] = key;
+}
+
+bool UKeyPathText::ParseIndex(const std::string& text, std::uint32_t& number)
+{
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    number = static_cast<std::uint32_t>(std::stoul(text));
+    return true;
 }

@@ -3,6 +3,8 @@
 
 #include "link/OBJECT_KEY.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 /// Key paths as text: segments separated by "/", each `PARAMETER[:SELECTOR][@MODE]`.
@@ -17,4 +19,12 @@ public:
     /// Fills the 10 slots of keys; false with a reason in error.
     static bool Parse(const std::string& text, OBJECT_KEY* keys, std::string& error);
     static std::string Format(const OBJECT_KEY* keys);
+
+    /// One segment of a key path.
+    static OBJECT_KEY Key(std::uint16_t parameter, std::uint32_t selector = 0,
+                          std::uint32_t mode = kAddrByIndex);
+    /// Fills the 10 slots of keys with path and empty slots after it.
+    static void Fill(std::initializer_list<OBJECT_KEY> path, OBJECT_KEY* keys);
+    /// A whole decimal number of at most nine digits; false for anything else.
+    static bool ParseIndex(const std::string& text, std::uint32_t& number);
 };

@@ -3,6 +3,7 @@
 #include "driver/CSettingNames.h"
 #include "tests/driver/DriverTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,7 @@ ESettingObject KindOfLabel(const std::string& label, const nlohmann::json& setti
         return ESettingObject::kApplication;
     if (label.find("/record:") == std::string::npos)
         return ESettingObject::kTablet;
-    return settings.contains("tip-feel") ? ESettingObject::kPen : ESettingObject::kTool;
+    return settings.contains("tip-feel") ? ESettingObject::kPen : ESettingObject::kPuck;
 }
 
 TEST(SettingNames, EveryNameIsAValueOfTheDriversParameterTable)
@@ -129,6 +130,10 @@ TEST_F(TabletctlNamesTest, NamesReachTheSameValuesAsTheirPaths)
          "10,-20,0",
          "tablet:0/mapping/5:1267@id/2/5/19:80001234@id/19:1/20:2/60"},
         {{"tablet:0"}, "name", "Desk tablet", "tablet:0/29"},
+        {{"puck"}, "button-4", "7", "tablet:0/record:1/part:4/41"},
+        {{"puck"}, "button-2-keys", "ctrl+x", "tablet:0/record:1/part:2/238"},
+        {{"puck"}, "wheel-function", "3", "tablet:0/record:1/part:32/41"},
+        {{"tablet:0"}, "tablet-button-3", "9", "tablet:0/controls:0/area:2@kind/part:0@kind/part:2/41"},
         {{"app:Krita"}, "long-name", "org.kde.krita2", "apps/app:2/118"},
     };
     for (const SRow& row : rows)
@@ -212,29 +217,62 @@ TEST_F(TabletctlNamesTest, ImportOfAnExportRestoresEverySetting)
         Value(args);
     }
     Value({"export", file});
-    const std::string tree = Value({"list", "--json"});
-    const std::string exported = Value({"export"});
-    EXPECT_NE(exported.find("\"tablet:0/pen:0 app:1267\""), std::string::npos) << exported;
-    EXPECT_EQ(exported.find("\"serial\""), std::string::npos) << "read-only values stay home";
+    const nlohmann::json exported = nlohmann::json::parse(Value({"export"}));
+    EXPECT_TRUE(exported["settings"].contains("tablet:0/pen:0 app:1267")) << exported;
+    EXPECT_FALSE(exported["settings"]["tablet:0/pen:0"].contains("serial"))
+        << "read-only values stay home";
+    // The whole tree as the driver saves it, at export time.
+    Value({"save"});
+    // The order of applications, tool records and mapping sets is the driver's own: one made
+    // again comes last. Setting by setting, they compare as sets.
+    const auto byId = [](nlohmann::json document)
+    {
+        const auto sort = [](nlohmann::json& list)
+        {
+            std::sort(list.begin(), list.end(),
+                      [](const auto& a, const auto& b) { return a.dump() < b.dump(); });
+        };
+        sort(document["applications"]);
+        if (document.contains("tablets"))
+            for (nlohmann::json& tablet : document["tablets"])
+                for (const char* list : {"records", "mappings"})
+                    if (tablet.contains(list))
+                        sort(tablet[list]);
+        return document;
+    };
+    const auto saved = [&] { return byId(nlohmann::json::parse(std::ifstream(PrefsPath()))); };
+    const nlohmann::json atExport = saved();
 
-    // Change settings: back to a default, to another value, away from a default.
-    Value({"set", "pen", "double-click-distance", "2"});
-    Value({"set", "pen", "--app", "Krita", "tip-feel", "0,1,2,3,4,6"});
-    Value({"set", "puck", "mapping-mode", "1"});
-    Value({"set", "tablet:0", "name", "Penvia Tablet M"});
-    Value({"set", "pen", "--app", "Krita", "side-switch-2", "3"});
+    // Settings back to a default, to another value, away from a default; applications renamed,
+    // added and removed; a per-application record lost; menus changed at both levels.
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"set", "pen", "double-click-distance", "2"},
+          {"set", "pen", "--app", "Krita", "tip-feel", "0,1,2,3,4,6"},
+          {"set", "puck", "mapping-mode", "1"},
+          {"set", "tablet:0", "name", "Penvia Tablet M"},
+          {"set", "pen", "--app", "Krita", "side-switch-2", "3"},
+          {"set", "apps/app:0/117", "Inky"},
+          {"create", "apps/142"},
+          {"set", "apps/app:3/116", "4242"},
+          {"set", "apps/app:3/117", "Scribus"},
+          {"delete", "apps/142:1"},                  // GIMP, and whatever it had
+          {"set", "tablet:0/record:2/172", "0"},     // the pen's record for Krita
+          {"set", "tablet:0/popup:0/entry:0/189", "Kopy"},
+          {"delete", "tablet:0/popup:0/159:2"},
+          {"create", "tablet:0/popup:0/entry:3/159"}, // into the sub-menu
+          {"delete", "tablet:0/157:1"}})             // Krita's menu
+        Value(change);
+    Value({"save"});
+    ASSERT_NE(saved(), atExport);
     Value({"import", file});
-    EXPECT_EQ(Value({"list", "--json"}), tree);
-
-    // A per-application record lost since is made again, with its settings.
-    Value({"set", "tablet:0/record:2/172", "0"}); // the pen's record for Krita
-    Value({"import", file});
-    EXPECT_EQ(Value({"export"}), exported);
+    EXPECT_EQ(saved(), atExport) << "import saves what the driver held at export time: "
+                                 << nlohmann::json::diff(atExport, saved()).dump();
+    EXPECT_EQ(byId(nlohmann::json::parse(Value({"export"}))), byId(exported));
     EXPECT_EQ(Value({"get", "pen", "--app", "Krita", "tip-feel"}), "0,1,2,3,4,5\n");
 
-    // The import saved: the restarted driver holds the same.
+    // The restarted driver holds the same.
     RestartDriver();
-    EXPECT_EQ(Value({"export"}), exported);
+    EXPECT_EQ(byId(nlohmann::json::parse(Value({"export"}))), byId(exported));
 }
 
 TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
@@ -248,6 +286,19 @@ TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
     const std::string head = R"({"format": "penvia-tabletctl-settings", "version": 1, )"
                              R"("applications": [{"id": 1267, "name": "Krita", )"
                              R"("long-name": "org.kde.krita"}], "settings": )";
+    // A document with good settings and the given pop-up menus.
+    const auto menus = [&](const std::string& list)
+    {
+        return head + R"({"tablet:0/pen:0": {"double-click": 1}}, "popup-menus": )" + list + "}";
+    };
+    // Sub-menus levels deep, each holding the next.
+    const auto deep = [](int levels)
+    {
+        std::string text = "[]";
+        for (int i = 0; i < levels; ++i)
+            text = R"([{"kind": 7, "entries": )" + text + "}]";
+        return text;
+    };
     const SRow rows[] = {
         {"not JSON", "double-click-distance = 4", "the whole file: not a JSON document"},
         {"cut short", head + R"({"tablet:0/pen:0": {"double-cl)", "not a JSON document"},
@@ -274,13 +325,40 @@ TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
          R"(settings["tablet:4"]: this driver holds no such object)"},
         {"unknown application", head + R"({"tablet:0/pen:0 app:99": {"double-click": 0}})" + "}",
          "application 99 is not among the applications"},
+        {"menu of an unknown tablet", menus(R"({"tablet:7": []})"),
+         R"(popup-menus["tablet:7"]: this driver holds no such tablet)"},
+        {"menu of an unknown application",
+         menus(R"({"tablet:0": [{"application": 99, "entries": []}]})"),
+         R"(popup-menus["tablet:0"][0].application: application 99 is not among)"},
+        {"two menus of one application",
+         menus(R"({"tablet:0": [{"application": 0, "entries": []}, )"
+               R"({"application": 0, "entries": []}]})"),
+         "[1].application: a second menu for application 0"},
+        {"entry without a kind",
+         menus(R"({"tablet:0": [{"application": 0, "entries": [{"title": "x"}]}]})"),
+         "[0].entries[0].kind: every entry has a kind"},
+        {"unknown entry field",
+         menus(R"({"tablet:0": [{"application": 0, "entries": [{"kind": 0, "colour": 1}]}]})"),
+         "[0].entries[0].colour: no such field of an entry"},
+        {"entries of a keystroke entry",
+         menus(R"({"tablet:0": [{"application": 0, "entries": [{"kind": 0, "entries": []}]}]})"),
+         "only a sub-menu (kind 7) holds entries"},
+        {"title as a number",
+         menus(R"({"tablet:0": [{"application": 0, "entries": [{"kind": 0, "title": 3}]}]})"),
+         "[0].entries[0].title: a text is wanted"},
+        {"sub-menus too deep", menus(R"({"tablet:0": [{"application": 0, "entries": )" +
+                                     deep(8) + "}]}"),
+         "sub-menus go at most 7 levels deep"},
         {"bad application",
          R"({"format": "penvia-tabletctl-settings", "version": 1, )"
          R"("applications": [{"id": -1}], "settings": {}})",
          "applications[0].id"},
     };
     // A good value before the bad one must not be written either.
+    Value({"save"});
     const std::string before = Value({"list", "--json"});
+    const auto saved = [&] { return nlohmann::json::parse(std::ifstream(PrefsPath())); };
+    const nlohmann::json savedBefore = saved();
     for (const SRow& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -296,6 +374,8 @@ TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
         EXPECT_NE(err.find("nothing was changed"), std::string::npos) << err;
     }
     EXPECT_EQ(Value({"list", "--json"}), before);
+    Value({"save"});
+    EXPECT_EQ(saved(), savedBefore) << "nothing changed, menus and applications included";
     std::string out, err;
     EXPECT_EQ(Ctl({"import", mFolder.File("missing.json")}, out, &err), 2);
     EXPECT_NE(err.find("cannot read"), std::string::npos) << err;

@@ -5,6 +5,7 @@
 #include "PrefPane/Source/Common/Xonly/OImageResources.h"
 #include "PrefPane/Source/Common/Xonly/OTabletPrefPaneBase.h"
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
+#include "PrefPane/Source/Common/Xonly/TabletEvents.h"
 #include "views/CEventTranslator.h"
 
 #include <QAbstractButton>
@@ -38,14 +39,15 @@ enum : std::uint32_t
 /// The dimming over every display: black at a fifth of full strength.
 constexpr double kOverlayOpacity = 0.2;
 
-/// Whether event came from a tablet's pen (its tip or its eraser), not a mouse or a puck.
-bool IsPenPress(const QTabletEvent& event)
+/// Whether event is a press of a tablet's pen (its tip or its eraser): a tablet pointer event
+/// from anything but a puck, as a tablet press or as the mouse press made from one.
+bool IsPenPress(const QPointerEvent& event)
 {
-    if (event.type() != QEvent::TabletPress)
+    if (event.type() != QEvent::TabletPress && event.type() != QEvent::MouseButtonPress)
         return false;
-    const QPointingDevice::PointerType pointer = event.pointerType();
-    return pointer == QPointingDevice::PointerType::Pen ||
-           pointer == QPointingDevice::PointerType::Eraser;
+    if (!TabletEvents(&event).zelIsTabletPointerEvent())
+        return false;
+    return event.pointerType() != QPointingDevice::PointerType::Cursor;
 }
 
 /// x rounded to the nearest integer, ties to even.
@@ -440,8 +442,10 @@ void OCalibrationWindow::tabletEvent(QTabletEvent* event)
 
 void OCalibrationWindow::mousePressEvent(QMouseEvent* event)
 {
-    // A mouse click is not a tap: the wait goes on.
+    // A mouse click is not a tap: the wait goes on. A press the pen made counts.
     event->accept();
+    if (IsPenPress(*event))
+        PenTapped();
 }
 
 void OCalibrationWindow::keyPressEvent(QKeyEvent* event)

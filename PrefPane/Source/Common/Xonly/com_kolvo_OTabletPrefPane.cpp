@@ -1,6 +1,7 @@
 // The pane: its main view, start-up messages, tabs, about and help.
 #include "PrefPane/Source/Common/Xonly/com_kolvo_OTabletPrefPane.h"
 
+#include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
 #include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
@@ -8,6 +9,8 @@
 #include "PrefPane/Source/Common/Xonly/OTranslatorEventHandler.h"
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
+#include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
+#include "PrefPane/Source/Common/Xonly/UUtilities.h"
 #include "link/CMacOSXDriverInterface.h"
 #include "link/CStringManager.h"
 #include "model/CKolvoControlPanel.h"
@@ -103,11 +106,8 @@ void com_kolvo_OTabletPrefPane::LoadCommonDialogs(const fs::path& resources)
             continue;
         root.release();
         std::unique_ptr<QDialog> owned(dialog);
-        std::unique_ptr<OKolvoWindowController> controller;
-        if (dialog->property("orderOut").toBool())
-            controller = std::make_unique<OOrderOutController>(std::move(owned), tag);
-        else
-            controller = std::make_unique<OKolvoWindowController>(std::move(owned), tag);
+        std::unique_ptr<OKolvoWindowController> controller =
+            OWindowControllerFactory::Make(std::move(owned), tag);
         controller->awakeFromNib();
         mControllers.push_back(std::move(controller));
     }
@@ -126,6 +126,9 @@ void com_kolvo_OTabletPrefPane::mainViewDidLoad()
     mpEventTranslator = CEventTranslator::Instance();
     if (mpEventTranslator == nullptr)
         return;
+    // Choosing Ink for a side switch first checks that the host's Ink service runs.
+    if (auto* translator = dynamic_cast<CMacOSXEventTranslator*>(mpEventTranslator))
+        translator->SetInkCheck([] { UUtilities::CheckForInking(); });
     // Observing starts before the control panel, so the updates of the linking reach the
     // controls.
     StopObserving();
