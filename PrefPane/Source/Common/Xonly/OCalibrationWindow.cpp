@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -268,8 +269,7 @@ void OCalibrationWindow::StartAttempt()
     for (QAbstractButton* button : {mpOKButton.data(), mpCancelButton.data(), mpTryAgainButton.data()})
         if (button != nullptr)
             button->hide();
-    if (mpInstructions)
-        mpInstructions->show();
+    SetInstructions("Calibrate instructions");
     mForceFront = 0;
     ShowTarget(0);
     if (mOverlay)
@@ -359,8 +359,7 @@ void OCalibrationWindow::PenTapped()
     }
     SetCursorHidden(false);
     mTargetRect = QRect();
-    if (mpInstructions)
-        mpInstructions->hide();
+    SetInstructions("Calibrate done");
     for (QAbstractButton* button : {mpTryAgainButton.data(), mpCancelButton.data(), mpOKButton.data()})
         if (button != nullptr)
         {
@@ -412,6 +411,12 @@ void OCalibrationWindow::Finish()
     Send(mSessionState, kTag);
     if (mpInitialSender)
         mpInitialSender->resumeTimers();
+}
+
+void OCalibrationWindow::SetInstructions(const char* key)
+{
+    if (auto* label = qobject_cast<QLabel*>(mpInstructions.data()))
+        label->setText(OUiLoader::LocalizedText(QString::fromLatin1(key)));
 }
 
 void OCalibrationWindow::SetCursorHidden(bool hidden)
