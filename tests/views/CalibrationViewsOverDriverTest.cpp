@@ -405,3 +405,69 @@ INSTANTIATE_TEST_SUITE_P(Models, CalibrationSizeDialog,
                                            SSizeCase{224, false}),
                          [](const auto& info) { return std::to_string(info.param.model); });
 } // namespace
+
+namespace
+{
+/// The tablet-size dialog over a driver that records every request: the real driver cannot show
+/// a value written back unchanged. Items 43 (the size) and 20 (the model) sit at parameters 43
+/// and 20 of the grouping.
+struct SWriteBackCase
+{
+    std::uint16_t model;
+    bool showsSize;
+    bool writesBack;
+};
+
+class CalibrationSizeWriteBack : public ViewTest, public ::testing::WithParamInterface<SWriteBackCase>
+{
+};
+
+TEST_P(CalibrationSizeWriteBack, SomeModelsGetTheirSizeWrittenBackBeforeTheWindowOpens)
+{
+    const SWriteBackCase& row = GetParam();
+    mpGrouping->types = {{kItemCalibrationSize, kTypeShort}, {kItemTabletModel, kTypeShort}};
+    mDriver.SetValueOf(mpGrouping->ItemKey(kItemCalibrationSize), std::uint16_t{321});
+    mDriver.SetValueOf(mpGrouping->ItemKey(kItemTabletModel), row.model);
+    std::unique_ptr<CCalibrateTabletSizeSuperView> dialog;
+    ASSERT_EQ(TViewFactory<CCalibrateTabletSizeSuperView>::CreateSuperView(4200, nullptr, dialog),
+              kNoErr);
+    mDriver.ClearRequests();
+    ASSERT_EQ(dialog->Link(mpGrouping.get(), CKolvoView::kLinkSelf), kNoErr);
+
+    const auto sets = mDriver.Requests(kCmdSet);
+    ASSERT_EQ(sets.size(), row.writesBack ? 1u : 0u);
+    if (row.writesBack)
+    {
+        const CDataKey size = mpGrouping->ItemKey(kItemCalibrationSize);
+        EXPECT_EQ(sets[0].path, CRecordingDriver::PathText(size));
+        EXPECT_EQ(sets[0].value, CRecordingDriver::BytesOf(std::uint16_t{321}));
+    }
+    const auto sent = TakeSent();
+    const auto opened = std::find(sent.begin(), sent.end(), SentUpdate{4200, kUpdateValue});
+    ASSERT_NE(opened, sent.end()) << "the dialog opens";
+    const auto shown = std::find(sent.begin(), sent.end(), SentUpdate{4202, kUpdateShow});
+    EXPECT_EQ(shown != sent.end() && shown < opened && std::count(sent.begin(), sent.end(), *shown) == 2,
+              row.showsSize);
+    SEvent cancel{kEventRevert, 4200, nullptr};
+    dialog->EventHandler(&cancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CalibrationSizeWriteBack,
+                         ::testing::Values(SWriteBackCase{305, false, true},
+                                           SWriteBackCase{265, false, true},
+                                           SWriteBackCase{210, true, false},
+                                           SWriteBackCase{224, false, false}),
+                         [](const auto& info) { return std::to_string(info.param.model); });
+
+TEST_F(ViewTest, ASizeDialogWhoseModelCannotBeReadStaysClosed)
+{
+    mpGrouping->types = {{kItemCalibrationSize, kTypeShort}, {kItemTabletModel, kTypeShort}};
+    mDriver.ScriptResult(mpGrouping->ItemKey(kItemTabletModel), kCmdGet, kErrNotFound);
+    std::unique_ptr<CCalibrateTabletSizeSuperView> dialog;
+    ASSERT_EQ(TViewFactory<CCalibrateTabletSizeSuperView>::CreateSuperView(4200, nullptr, dialog),
+              kNoErr);
+    EXPECT_NE(dialog->Link(mpGrouping.get(), CKolvoView::kLinkSelf), kNoErr);
+    const auto sent = TakeSent();
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), SentUpdate{4200, kUpdateValue}), sent.end());
+}
+} // namespace
