@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QTabletEvent>
@@ -227,6 +229,28 @@ TEST_F(CalibrationWindowTest, TryAgainMeasuresAfreshAndCancelRevertsOnce)
     EXPECT_EQ(env.top.Count(kEventRevert, 4100), 1u);
     EXPECT_EQ(env.top.Count(kEventApply, 4100), 0u);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(CalibrationWindowTest, AMousePressCountsOnlyWhenThePenMadeIt)
+{
+    static const QPointingDevice penDevice("pen as mouse", 13, QInputDevice::DeviceType::Stylus,
+                                           QPointingDevice::PointerType::Pen,
+                                           QInputDevice::Capability::Position, 1, 3);
+    Open();
+    pen = QPoint(1000, 1000);
+    QMouseEvent mouse(QEvent::MouseButtonPress, QPointF(21, 21), QPointF(21, 21), QPointF(21, 21),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &mouse);
+    EXPECT_EQ(window.WaitingTarget(), 0) << "a mouse's own click";
+    QMouseEvent fromPen(QEvent::MouseButtonPress, QPointF(21, 21), QPointF(21, 21),
+                        QPointF(21, 21), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+                        &penDevice);
+    QCoreApplication::sendEvent(&window, &fromPen);
+    EXPECT_EQ(window.WaitingTarget(), 1) << "the press the pen made";
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &space);
+    EXPECT_EQ(env.top.Count(kEventRevert, 4100), 1u);
+    EXPECT_TRUE(writes.empty());
 }
 
 TEST_F(CalibrationWindowTest, TheNoticeOfADriverThatCalibratesItselfEndsTheDialogAsACancel)
