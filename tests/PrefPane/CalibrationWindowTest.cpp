@@ -1,11 +1,18 @@
 // The calibration window with real Qt widgets and events on a 1280 x 1024 offscreen screen,
 // over a fixture view tree: what it asks and writes, in order; its geometry and its arithmetic.
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
+#include "PrefPane/Source/Common/Xonly/OCalibratePhaseController.h"
 #include "PrefPane/Source/Common/Xonly/OCalibrationWindow.h"
+#include "PrefPane/Source/Common/Xonly/OTabletPrefPaneBase.h"
+#include "PrefPane/Source/Common/Xonly/OUiLoader.h"
+#include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
 #include "tests/PrefPane/WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QSpinBox>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -265,5 +272,108 @@ TEST_F(CalibrationWindowTest, TheNoticeOfADriverThatCalibratesItselfEndsTheDialo
     box->button(QMessageBox::Ok)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(env.top.Count(kEventRevert, 4100), 1u);
+}
+
+/// The tablet calibration windows of the diagnostics, from the bundle's interface files, as
+/// sheets on a pane's window.
+class CalibrationSheets : public ::testing::Test
+{
+protected:
+    class CSheetPane : public OTabletPrefPaneBase
+    {
+    public:
+        QWidget* window = nullptr;
+        QWidget* mainWindow() const override { return window; }
+    };
+
+    CalibrationSheets()
+    {
+        pane.window = &mainWindow;
+        mainWindow.resize(600, 400);
+        mainWindow.show();
+        pane.resumeTimers();
+    }
+    /// The controller of the interface file name, as the pane makes it.
+    std::unique_ptr<OKolvoWindowController> Load(const char* name)
+    {
+        const QString path =
+            QStringLiteral(PENVIA_BINARY_DIR "/Penvia.prefPane/Contents/Resources/") + name;
+        OUiLoader loader(nullptr);
+        QString error;
+        std::unique_ptr<QWidget> root(loader.LoadFile(path, nullptr, error));
+        EXPECT_NE(root, nullptr) << error.toStdString();
+        auto* dialog = qobject_cast<QDialog*>(root.get());
+        if (dialog == nullptr)
+            return nullptr;
+        root.release();
+        const std::int32_t tag = dialog->property("tag").toInt();
+        auto controller = OWindowControllerFactory::Make(std::unique_ptr<QDialog>(dialog), tag);
+        controller->awakeFromNib();
+        return controller;
+    }
+    static bool WaitFor(const std::function<bool()>& condition, int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!condition())
+        {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
+    }
+
+    StWindowTestEnvironment env;
+    QWidget mainWindow;
+    CSheetPane pane;
+};
+
+TEST_F(CalibrationSheets, ThePhaseWindowFollowsTheProgressWhileUpAndDoneEndsItWithOk)
+{
+    auto controller = Load("CalibrateTabletPhase.ui");
+    ASSERT_NE(controller, nullptr);
+    auto* phase = dynamic_cast<OCalibratePhaseController*>(controller.get());
+    ASSERT_NE(phase, nullptr) << "the interface file names its controller";
+    controller->HandleEventFromTranslator(0, &pane);
+    ASSERT_TRUE(controller->window()->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return env.top.Count(kEventUpdate, 4233) >= 2; }, 3000));
+    // Shown at the end of a run, Done ends the sheet as an OK.
+    auto* done = controller->window()->findChild<QAbstractButton*>("mDoneButton");
+    ASSERT_NE(done, nullptr);
+    done->setVisible(true);
+    done->click();
+    EXPECT_EQ(env.top.Count(kEventApply, 4230), 1u);
+    EXPECT_FALSE(phase->isFollowingProgress());
+    const std::size_t updates = env.top.Count(kEventUpdate, 4233);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(WaitFor([&] { return env.top.Count(kEventUpdate, 4233) > updates; }, 700))
+        << "a closed window asks for nothing";
+}
+
+TEST_F(CalibrationSheets, TheModeChooserEndsAndOpensTheCalibrationChosen)
+{
+    auto controller = Load("ChooseCalMode.ui");
+    ASSERT_NE(controller, nullptr);
+    controller->HandleEventFromTranslator(0, &pane);
+    auto* choice = controller->window()->findChild<QAbstractButton*>("mPhaseChoice");
+    ASSERT_NE(choice, nullptr);
+    choice->click();
+    EXPECT_EQ(env.top.Count(kEventRevert, 4220), 1u);
+    EXPECT_EQ(env.top.Count(kEventSetValue, 4222), 1u);
+    EXPECT_FALSE(controller->window()->isVisible());
+}
+
+TEST_F(CalibrationSheets, TheSizeWindowsCarryTheSizeFieldOnlyWhereTheDialogHasIt)
+{
+    auto first = Load("CalibrateTabletSize.ui");
+    auto second = Load("CalibrateTabletSizeForModel.ui");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->tag(), 4200);
+    EXPECT_EQ(second->tag(), 4203);
+    auto* field = qobject_cast<QSpinBox*>(MasterDictionary::masterDictionary().objectForTag(4202));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->window(), first->window());
+    EXPECT_EQ(second->window()->findChild<QSpinBox*>(), nullptr);
 }
 } // namespace

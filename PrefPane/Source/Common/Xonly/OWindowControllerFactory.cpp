@@ -1,6 +1,8 @@
 // Makes the window controller of a dialog loaded from an interface file.
 #include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
 
+#include "PrefPane/Source/Common/Xonly/OCalibratePhaseController.h"
+#include "PrefPane/Source/Common/Xonly/OChooseCalModeController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeNameController.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
@@ -34,6 +36,8 @@ constexpr SControllerClass kControllerClasses[] = {
     {"OKeystrokeNameController", Make<OKeystrokeNameController>},
     {"ORunController", Make<ORunController>},
     {"OSelectTabletController", Make<OSelectTabletController>},
+    {"OCalibratePhaseController", Make<OCalibratePhaseController>},
+    {"OChooseCalModeController", Make<OChooseCalModeController>},
 };
 } // namespace
 
