@@ -44,8 +44,8 @@ OSErr16 CCalibrateDialogView::Init()
                 TViewFactory<CItemView>::CreateAndRegisterItemView(row.view, row.item, this);
             err != kNoErr)
             return err;
-    if (const OSErr16 err = TViewFactory<CItemView>::CreateItemView(
-            kViewReadingX, kItemRawReading6, mpReadingX, kTypeLong);
+    if (const OSErr16 err = TViewFactory<CItemView>::CreateItemView(kViewReadingX, kItemRawReading6,
+                                                                    mpReadingX, kTypeLong);
         err != kNoErr)
         return err;
     return TViewFactory<CItemView>::CreateItemView(kViewReadingY, kItemRawReading7, mpReadingY,

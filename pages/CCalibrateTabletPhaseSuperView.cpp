@@ -44,8 +44,9 @@ void FormatNumber(const char* format, std::uint32_t value, char* out, std::size_
             ++end;
         if (*end != '\0' && std::strchr("duxX", *end) != nullptr)
         {
-            const char* numberFormat = *end == 'x' ? "%.*s%lx%s" : *end == 'X' ? "%.*s%lX%s"
-                                                                               : "%.*s%lu%s";
+            const char* numberFormat = *end == 'x'   ? "%.*s%lx%s"
+                                       : *end == 'X' ? "%.*s%lX%s"
+                                                     : "%.*s%lu%s";
             std::snprintf(out, size, numberFormat, static_cast<int>(percent - format), format,
                           static_cast<unsigned long>(value), end + 1);
             return;
@@ -184,8 +185,8 @@ OSErr16 CCalibrateTabletPhaseSuperView::EventHandler(SEvent* event)
         if (event->viewID == kViewProgress && event->eventData != nullptr)
         {
             // The bar shows the progress only while a stage runs or after a failure.
-            const bool running = mPhase == kPhaseFirstStage || mPhase == kPhaseSecondStage ||
-                                 mPhase == kPhaseFailed;
+            const bool running =
+                mPhase == kPhaseFirstStage || mPhase == kPhaseSecondStage || mPhase == kPhaseFailed;
             const std::uint32_t shown = running ? progress : 0;
             std::memcpy(event->eventData, &shown, sizeof shown);
             return kErrHandled;

@@ -12,12 +12,12 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QSpinBox>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabletEvent>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -32,8 +32,9 @@ const bool kOneScreen = []
 {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "penvia-calibration-window-screen.json";
-    std::ofstream(file) << R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1280,)"
-                           R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    std::ofstream(file)
+        << R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1280,)"
+           R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + file.c_str());
     return true;
@@ -85,17 +86,17 @@ TEST(CalibrationGeometry, ATapCountsOnlyOnTheTargetsQuarterOfTheTablet)
         bool counts;
     };
     const SCase cases[] = {
-        {1000, 1000, 21, true},     {19999, 14999, 21, true},   {1000, 20000, 21, false},
-        {30000, 1000, 21, false},   {30000, 20000, 21, false},  {39000, 29000, 1003, true},
-        {20001, 15001, 1003, true}, {1000, 1000, 1003, false},  {39000, 1000, 1003, false},
+        {1000, 1000, 21, true},      {19999, 14999, 21, true},  {1000, 20000, 21, false},
+        {30000, 1000, 21, false},    {30000, 20000, 21, false}, {39000, 29000, 1003, true},
+        {20001, 15001, 1003, true},  {1000, 1000, 1003, false}, {39000, 1000, 1003, false},
         {20000, 29000, 1003, false},
     };
     for (const SCase& row : cases)
     {
         SCOPED_TRACE(::testing::Message() << row.x << "," << row.y << " for " << row.targetY);
-        EXPECT_EQ(OCalibrationWindow::isClickNearTarget(row.x, row.y, row.targetY, 1024, 40000,
-                                                        30000),
-                  row.counts);
+        EXPECT_EQ(
+            OCalibrationWindow::isClickNearTarget(row.x, row.y, row.targetY, 1024, 40000, 30000),
+            row.counts);
     }
 }
 
@@ -169,8 +170,8 @@ protected:
         pen = QPoint(x, y);
         const QPointingDevice* device =
             pointer == QPointingDevice::PointerType::Cursor ? &puckDevice : &penDevice;
-        QTabletEvent event(QEvent::TabletPress, device, QPointF(50, 50), QPointF(50, 50), 0.5, 0,
-                           0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+        QTabletEvent event(QEvent::TabletPress, device, QPointF(50, 50), QPointF(50, 50), 0.5, 0, 0,
+                           0, 0, 0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
         QCoreApplication::sendEvent(&window, &event);
     }
     /// The events of the tree in order, as "kind:view", from index from on.
@@ -249,9 +250,8 @@ TEST_F(CalibrationWindowTest, AMousePressCountsOnlyWhenThePenMadeIt)
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &mouse);
     EXPECT_EQ(window.WaitingTarget(), 0) << "a mouse's own click";
-    QMouseEvent fromPen(QEvent::MouseButtonPress, QPointF(21, 21), QPointF(21, 21),
-                        QPointF(21, 21), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
-                        &penDevice);
+    QMouseEvent fromPen(QEvent::MouseButtonPress, QPointF(21, 21), QPointF(21, 21), QPointF(21, 21),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, &penDevice);
     QCoreApplication::sendEvent(&window, &fromPen);
     EXPECT_EQ(window.WaitingTarget(), 1) << "the press the pen made";
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);

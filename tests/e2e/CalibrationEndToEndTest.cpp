@@ -22,12 +22,11 @@ const bool kTwoScreens = []
 {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "penvia-calibration-screens.json";
-    std::ofstream(file)
-        << R"({"screens": [)"
-           R"({"name": "main", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
-           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
-           R"({"name": "pen", "x": 1280, "y": -56, "width": 1920, "height": 1080,)"
-           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    std::ofstream(file) << R"({"screens": [)"
+                           R"({"name": "main", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+                           R"({"name": "pen", "x": 1280, "y": -56, "width": 1920, "height": 1080,)"
+                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + file.c_str());
     return true;
@@ -39,11 +38,9 @@ constexpr int kWindowTag = 4100;
 /// The pen and the puck of a tablet, as the window system describes them.
 const QPointingDevice& Device(QPointingDevice::PointerType pointer)
 {
-    static const QPointingDevice pen("pen", 1, QInputDevice::DeviceType::Stylus,
-                                     QPointingDevice::PointerType::Pen,
-                                     QInputDevice::Capability::Position |
-                                         QInputDevice::Capability::Pressure,
-                                     1, 3);
+    static const QPointingDevice pen(
+        "pen", 1, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
     static const QPointingDevice eraser("eraser", 2, QInputDevice::DeviceType::Stylus,
                                         QPointingDevice::PointerType::Eraser,
                                         QInputDevice::Capability::Position, 1, 3);
@@ -173,15 +170,22 @@ TEST_P(CalibrationByProfile, TwoPenTapsWriteTheAreaAndOkKeepsIt)
     ExpectEnded();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Profiles, CalibrationByProfile,
-    ::testing::Values(SProfileCase{"ScreenTablet", "driver/profiles/screen-tablet.json",
-                                   {1000, 1000}, {46000, 25800}, "497,499,-1", "46006,25802,-1",
-                                   "47664,26811"},
-                      SProfileCase{"PeripheralScreenTablet", "driver/profiles/screen-tablet-228.json",
-                                   {600, 400}, {28800, 16100}, "285,83,-1", "28830,16334,-1",
-                                   "29376,16524"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Profiles, CalibrationByProfile,
+                         ::testing::Values(SProfileCase{"ScreenTablet",
+                                                        "driver/profiles/screen-tablet.json",
+                                                        {1000, 1000},
+                                                        {46000, 25800},
+                                                        "497,499,-1",
+                                                        "46006,25802,-1",
+                                                        "47664,26811"},
+                                           SProfileCase{"PeripheralScreenTablet",
+                                                        "driver/profiles/screen-tablet-228.json",
+                                                        {600, 400},
+                                                        {28800, 16100},
+                                                        "285,83,-1",
+                                                        "28830,16334,-1",
+                                                        "29376,16524"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalibrationTest, TheWindowCoversTheChosenScreenOnlyAndDimsEveryScreen)
 {
@@ -227,7 +231,8 @@ TEST_F(CalibrationTest, OnlyPenTapsOnTheTargetsHalfOfTheTabletCount)
                                Qt::LeftButton, Qt::NoModifier);
              QCoreApplication::sendEvent(Window(), &press);
          }},
-        {"a puck's press", [&] { Tap(1000, 1000, QEvent::TabletPress, QPointingDevice::PointerType::Cursor); }},
+        {"a puck's press",
+         [&] { Tap(1000, 1000, QEvent::TabletPress, QPointingDevice::PointerType::Cursor); }},
         {"the pen moving", [&] { Tap(1000, 1000, QEvent::TabletMove); }},
         {"the pen lifted", [&] { Tap(1000, 1000, QEvent::TabletRelease); }},
         {"a tap on the lower half", [&] { Tap(1000, 20000); }},

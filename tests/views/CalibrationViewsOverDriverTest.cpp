@@ -6,6 +6,7 @@
 #include "pages/CCalibrateTabView.h"
 #include "pages/CCalibrateTabletPhaseSuperView.h"
 #include "pages/CCalibrateTabletSizeSuperView.h"
+#include "pages/CChooseCalModeSuperView.h"
 #include "pages/SMenuRequest.h"
 #include "tests/support/CDriverProcess.h"
 #include "tests/support/CTempFolder.h"
@@ -371,6 +372,43 @@ TEST_F(CalibrationViewsTest, ARunOfTheDriverGoesThroughBothStagesAndTheBarEmptie
     EXPECT_EQ(Control({"get", "system/229"}), "1");
 }
 
+TEST_F(CalibrationViewsTest, TheDiagnosticsOpenTheCalibrationDialogsOfTheirOwnClasses)
+{
+    Start();
+    ASSERT_EQ(Event(kEventSetValue, 2253), kNoErr);
+    ASSERT_NE(mpUpper->TopEventTarget(), nullptr);
+    ASSERT_EQ(mpUpper->TopEventTarget()->ViewID(), 3000u);
+    struct SOpen
+    {
+        EViewID button;
+        EViewID dialog;
+        bool (*isOfItsClass)(CKolvoView*);
+    };
+    const SOpen opens[] = {
+        {3002, 4200,
+         [](CKolvoView* v) { return dynamic_cast<CCalibrateTabletSizeSuperView*>(v) != nullptr; }},
+        {4222, 4230,
+         [](CKolvoView* v) { return dynamic_cast<CCalibrateTabletPhaseSuperView*>(v) != nullptr; }},
+        {4223, 4220,
+         [](CKolvoView* v) { return dynamic_cast<CChooseCalModeSuperView*>(v) != nullptr; }},
+        {4224, 4203,
+         [](CKolvoView* v) { return dynamic_cast<CCalibrateTabletSizeSuperView*>(v) != nullptr; }},
+    };
+    for (const SOpen& row : opens)
+    {
+        SCOPED_TRACE(row.button);
+        std::int32_t pressed = 1;
+        ASSERT_EQ(Event(kEventSetValue, row.button, &pressed), kNoErr);
+        CKolvoView* top = mpUpper->TopEventTarget();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->ViewID(), row.dialog);
+        EXPECT_TRUE(row.isOfItsClass(top));
+        ASSERT_EQ(Event(kEventRevert, row.dialog), kNoErr);
+        ASSERT_EQ(mpUpper->TopEventTarget()->ViewID(), 3000u);
+    }
+    ASSERT_EQ(Event(kEventRevert, 3000), kNoErr);
+}
+
 /// The tablet-size dialog by model: whether it shows the size field and writes the size back.
 struct SSizeCase
 {
@@ -418,7 +456,8 @@ struct SWriteBackCase
     bool writesBack;
 };
 
-class CalibrationSizeWriteBack : public ViewTest, public ::testing::WithParamInterface<SWriteBackCase>
+class CalibrationSizeWriteBack : public ViewTest,
+                                 public ::testing::WithParamInterface<SWriteBackCase>
 {
 };
 
@@ -446,7 +485,8 @@ TEST_P(CalibrationSizeWriteBack, SomeModelsGetTheirSizeWrittenBackBeforeTheWindo
     const auto opened = std::find(sent.begin(), sent.end(), SentUpdate{4200, kUpdateValue});
     ASSERT_NE(opened, sent.end()) << "the dialog opens";
     const auto shown = std::find(sent.begin(), sent.end(), SentUpdate{4202, kUpdateShow});
-    EXPECT_EQ(shown != sent.end() && shown < opened && std::count(sent.begin(), sent.end(), *shown) == 2,
+    EXPECT_EQ(shown != sent.end() && shown < opened &&
+                  std::count(sent.begin(), sent.end(), *shown) == 2,
               row.showsSize);
     SEvent cancel{kEventRevert, 4200, nullptr};
     dialog->EventHandler(&cancel);

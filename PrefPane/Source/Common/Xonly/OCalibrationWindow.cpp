@@ -142,8 +142,8 @@ void OCalibrationWindow::FindControls()
             connect(button, &QAbstractButton::clicked, this, action);
         }
     if (!mpChosenMonitor)
-        mpChosenMonitor =
-            qobject_cast<QComboBox*>(MasterDictionary::masterDictionary().objectForTag(kChosenMonitorTag));
+        mpChosenMonitor = qobject_cast<QComboBox*>(
+            MasterDictionary::masterDictionary().objectForTag(kChosenMonitorTag));
     if (mCrosshairs.isNull())
     {
         mCrosshairs = OImageResources::imageWithResourceName(QStringLiteral("crosshairs"));
@@ -266,7 +266,8 @@ void OCalibrationWindow::ShowTarget(int target)
 
 void OCalibrationWindow::StartAttempt()
 {
-    for (QAbstractButton* button : {mpOKButton.data(), mpCancelButton.data(), mpTryAgainButton.data()})
+    for (QAbstractButton* button :
+         {mpOKButton.data(), mpCancelButton.data(), mpTryAgainButton.data()})
         if (button != nullptr)
             button->hide();
     SetInstructions("Calibrate instructions");
@@ -347,9 +348,9 @@ void OCalibrationWindow::PenTapped()
     // nothing rather than divide by zero.
     if (s2.x() != s1.x() && s2.y() != s1.y())
     {
-        const SArea area = MappingFor(s1.x(), s1.y(), s2.x(), s2.y(), mTap[0].x(), mTap[0].y(),
-                                      mTap[1].x(), mTap[1].y(), mWindowFrame.width(),
-                                      mWindowFrame.height());
+        const SArea area =
+            MappingFor(s1.x(), s1.y(), s2.x(), s2.y(), mTap[0].x(), mTap[0].y(), mTap[1].x(),
+                       mTap[1].y(), mWindowFrame.width(), mWindowFrame.height());
         std::int32_t kind = 1;
         std::int32_t origin[3] = {area.originX, area.originY, -1};
         std::int32_t extent[3] = {area.extentX, area.extentY, -1};
@@ -360,7 +361,8 @@ void OCalibrationWindow::PenTapped()
     SetCursorHidden(false);
     mTargetRect = QRect();
     SetInstructions("Calibrate done");
-    for (QAbstractButton* button : {mpTryAgainButton.data(), mpCancelButton.data(), mpOKButton.data()})
+    for (QAbstractButton* button :
+         {mpTryAgainButton.data(), mpCancelButton.data(), mpOKButton.data()})
         if (button != nullptr)
         {
             button->setEnabled(true);

@@ -79,7 +79,8 @@ void OMonitorPopUp::Rebuild()
         SMenuRecord entry{i, 0, nullptr};
         if (Ask(list, kEventGetChild, entry) != kNoErr)
             continue;
-        const auto number = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry.pointer));
+        const auto number =
+            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry.pointer));
         char title[kTitleSize] = {};
         SMenuRecord name{number, kKindTitle, title};
         Ask(list, kEventGetValue, name);
