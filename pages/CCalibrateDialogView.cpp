@@ -55,8 +55,8 @@ OSErr16 CCalibrateDialogView::Init()
 OSErr16 CCalibrateDialogView::Link(CDataGrouping* grouping, std::uint32_t index)
 {
     CSuperView::Link(grouping, index);
-    mpReadingX->Link(grouping, kLinkSelf);
-    mpReadingY->Link(grouping, kLinkSelf);
+    mpReadingX->Link(mpLinkedGrouping, kLinkSelf);
+    mpReadingY->Link(mpLinkedGrouping, kLinkSelf);
     // The values to go back to are the driver's present ones, not what was read long ago.
     SEvent refresh{kEventUpdate, kViewAll, nullptr};
     EventHandler(&refresh);

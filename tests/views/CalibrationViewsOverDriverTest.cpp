@@ -273,6 +273,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SEndCase{"Cancel", kEventRevert, "0,0,0", "47664,26811,1", "0", "5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CalibrationViewsTest, CancelGoesBackToWhatTheDriverHeldWhenTheDialogOpened)
+{
+    Start();
+    ChooseMonitor(2);
+    ASSERT_EQ(Event(kEventRevert, kDialog), kNoErr);
+    // Changed elsewhere between two calibrations: the second Cancel keeps that change.
+    Control({"set", kOriginPath, "7,8,0"});
+    ChooseMonitor(2);
+    std::int32_t origin[3] = {865, 872, -1};
+    ASSERT_EQ(Event(kEventSetValue, 4101, origin), kNoErr);
+    ASSERT_EQ(Event(kEventRevert, kDialog), kNoErr);
+    EXPECT_EQ(Control({"get", kOriginPath}), "7,8,0");
+}
+
 TEST_F(CalibrationViewsTest, ResetOnThePageResetsThePensMapping)
 {
     Start();
