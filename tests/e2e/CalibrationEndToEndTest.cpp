@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QScreen>
@@ -286,5 +287,37 @@ TEST_F(CalibrationTest, CancelAndTryAgainLeaveThePreviousArea)
     Key(Qt::Key_Escape);
     ExpectEnded();
     ExpectAreaAsBefore();
+}
+
+TEST_F(CalibrationTest, ADriverThatCalibratesTheScreenItselfIsSaidSoAndNothingChanges)
+{
+    ASSERT_TRUE(StartDriver({"--profile",
+                             std::string(PENVIA_SOURCE_DIR) + "/driver/profiles/screen-tablet.json"}));
+    Ctl({"set", "system/262", "1"});
+    StartPane();
+    ASSERT_TRUE(Pane().SelectTab(1161));
+    const std::string origin = Ctl({"get", "pen", "tablet-origin"});
+    QString error;
+    ASSERT_TRUE(host->Click({kMonitorTag, 1}, error)) << error.toStdString();
+    QMessageBox* notice = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    notice = box;
+            return notice != nullptr;
+        },
+        2000));
+    EXPECT_FALSE(Window()->isVisible()) << "no calibration window";
+    notice->button(QMessageBox::Ok)->click();
+    // The dialog is closed: the page answers for its monitor again.
+    EXPECT_TRUE(WaitFor([&] { return !notice->isVisible(); }, 2000));
+    qint32 monitor = 0;
+    EXPECT_EQ(Pane().SendToTree(0, kMonitorTag, &monitor), 0);
+    EXPECT_EQ(monitor, 2);
+    EXPECT_EQ(Ctl({"get", "pen", "tablet-origin"}), origin);
+    Refreshes(1);
+    ExpectControlsShowTheTree();
 }
 } // namespace
