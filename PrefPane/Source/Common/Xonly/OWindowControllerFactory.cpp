@@ -2,6 +2,8 @@
 #include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
 
 #include "PrefPane/Source/Common/Xonly/OAboutBoxController.h"
+#include "PrefPane/Source/Common/Xonly/OCalibratePhaseController.h"
+#include "PrefPane/Source/Common/Xonly/OChooseCalModeController.h"
 #include "PrefPane/Source/Common/Xonly/ODiagnosticsController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeNameController.h"
@@ -46,6 +48,8 @@ constexpr SControllerClass kControllerClasses[] = {
     {"OMouseModeDetailsController", Make<OMouseModeDetailsController>},
     {"OAboutBoxController", Make<OAboutBoxController>},
     {"ODiagnosticsController", Make<ODiagnosticsController>},
+    {"OCalibratePhaseController", Make<OCalibratePhaseController>},
+    {"OChooseCalModeController", Make<OChooseCalModeController>},
 };
 } // namespace
 
