@@ -35,7 +35,7 @@ const char* const kBuiltInDefault = R"json({
     "resolution": 5080,
     "maxPressure": 2047,
     "controls": [
-      {"position": 0, "buttons": 4, "functions": {"0": 35, "1": 19, "2": 36, "3": 20}}
+      {"position": 2, "buttons": 4, "functions": {"0": 35, "1": 19, "2": 36, "3": 20}}
     ],
     "tools": [
       {"type": 2, "serial": 80001234, "switches": 2, "eraser": true,
@@ -291,6 +291,7 @@ public:
         Int(value, "resolution", tablet.resolution, where, 1, 1000000);
         Int(value, "maxPressure", tablet.maxPressure, where, 1, 65535);
         Bool(value, "screenTablet", tablet.screenTablet, where);
+        Int(value, "display", tablet.display, where, 1, 64);
         Int(value, "calibrationFlags", tablet.calibrationFlags, where, 0, 0xFFFFFFFF);
         Int(value, "menuButtons", tablet.menuButtons, where, 0, 16);
         Bool(value, "battery", tablet.battery, where);

@@ -101,6 +101,8 @@ struct STabletProfile
     std::uint32_t resolution = 5080;
     std::int32_t maxPressure = 2047;
     bool screenTablet = false;
+    /// A screen tablet's own display among the profile's displays, counted from 1.
+    std::uint32_t display = 1;
     std::uint32_t calibrationFlags = 0;
     std::vector<SControlAreaProfile> controls;
     std::uint16_t menuButtons = 0;

@@ -7,6 +7,7 @@
 #include "driver/UValueBytes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -24,6 +25,32 @@ std::int32_t FarEdge(std::int32_t from, std::int32_t extent)
     const std::int64_t edge = std::int64_t{from} + std::abs(std::int64_t{extent}) - 1;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         edge, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+/// The screen side's area kinds and the parameters that choose among them.
+constexpr std::int64_t kAreaWholeDesktop = 0;
+constexpr std::uint16_t kParamAreaKind = 150;
+constexpr std::uint16_t kParamMonitor = 151;
+constexpr std::uint16_t kParamMode = 135;
+constexpr std::uint16_t kParamTabletAreaKind = 149;
+constexpr std::uint16_t kParamProportions = 152;
+constexpr std::uint16_t kParamLayout = 126;
+
+/// The value of a plain parameter of node as the driver holds it now: the user's, else the
+/// profile's, else zeros.
+std::string Current(const SSettingsNode& node, ENodeKind kind, std::uint16_t parameter)
+{
+    if (const std::string* user = node.FindUser(parameter, 0))
+        return *user;
+    if (const std::string* profile = node.FindProfile(parameter, 0))
+        return *profile;
+    const SParamSpec* paramSpec = CParameterSchema::Find(kind, parameter);
+    return paramSpec != nullptr ? UValueBytes::Zero(*paramSpec) : std::string();
+}
+
+bool InRange(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    return value >= low && value <= high;
 }
 } // namespace
 
@@ -47,6 +74,23 @@ OSErr16 CMappingRequests::Rectangle(const SStoreRequest& request)
             bytes = side.FindProfile(paramSpec->parameter, 0);
         return bytes != nullptr ? *bytes : UValueBytes::Zero(*paramSpec);
     };
+    if (screen)
+    {
+        const auto& displays = request.store.Profile().displays;
+        const std::int64_t kind = UValueBytes::ToInteger(Current(side, side.kind, kParamAreaKind));
+        const std::int64_t monitor =
+            UValueBytes::ToInteger(Current(side, side.kind, kParamMonitor));
+        // A display chosen: the tool maps to that display's screen, whatever the portion.
+        if (kind != kAreaWholeDesktop &&
+            InRange(monitor, 1, static_cast<std::int64_t>(displays.size())))
+        {
+            const SDisplayProfile& d = displays[static_cast<std::size_t>(monitor - 1)];
+            const std::string rect =
+                UValueBytes::Int32s({d.y, d.x, FarEdge(d.y, d.height), FarEdge(d.x, d.width)});
+            std::memcpy(request.value.data(), rect.data(), kRectSize);
+            return kNoErr;
+        }
+    }
     const std::string point = valueOf(pointSpec);
     const std::string extent = valueOf(extentSpec);
     const std::int32_t left = UValueBytes::Int32At(point, 0);
@@ -68,4 +112,52 @@ OSErr16 CMappingRequests::DeleteSet(CSettingsStore& store, const SRequestTarget&
                             [&](const auto& held) { return held.get() == set; }));
     store.MarkChanged();
     return kNoErr;
+}
+
+OSErr16 CMappingRequests::CheckSet(const SStoreRequest& request, const SParamSpec& paramSpec)
+{
+    const SSettingsNode& node = request.Node();
+    const ENodeKind kind = node.kind;
+    if (kind != ENodeKind::kMappingScreen && kind != ENodeKind::kMappingSide &&
+        kind != ENodeKind::kMappingSet)
+        return kNoErr;
+    std::string incoming;
+    if (!UValueBytes::FromWire(paramSpec, request.value, incoming))
+        return kNoErr; // the plain value's own handling refuses it
+    const std::int64_t number =
+        paramSpec.format == EValueFormat::kUnsigned ? UValueBytes::ToInteger(incoming) : 0;
+    bool good = true;
+    if (kind == ENodeKind::kMappingScreen)
+    {
+        switch (paramSpec.parameter)
+        {
+        case kParamMode:
+        case kParamAreaKind:
+            good = InRange(number, 0, 1);
+            break;
+        case kParamMonitor:
+            good = InRange(number, 0,
+                           static_cast<std::int64_t>(request.store.Profile().displays.size()));
+            break;
+        default:
+            break;
+        }
+    }
+    else if (kind == ENodeKind::kMappingSet)
+        good = paramSpec.parameter != kParamLayout || InRange(number, 1, 3);
+    else
+    {
+        switch (paramSpec.parameter)
+        {
+        case kParamTabletAreaKind:
+            good = InRange(number, 0, 1);
+            break;
+        case kParamProportions:
+            good = InRange(number, 1, 2);
+            break;
+        default:
+            break;
+        }
+    }
+    return good ? kNoErr : kErrBadRequest;
 }

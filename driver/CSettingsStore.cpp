@@ -105,6 +105,9 @@ OSErr16 CSettingsStore::ExecuteOnTarget(std::uint32_t command, SRequestTarget& t
     const SParamSpec* paramSpec = CParameterSchema::Find(node.kind, request.key.parameter);
     if (paramSpec == nullptr)
         return kErrNotFound;
+    if (request.IsSet())
+        if (const OSErr16 err = CMappingRequests::CheckSet(request, *paramSpec); err != kNoErr)
+            return err;
     return CPlainValueRequests::Execute(request, *paramSpec);
 }
 

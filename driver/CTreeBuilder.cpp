@@ -202,9 +202,17 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildMappingSet(const STabletProfil
     screen->SetProfile(79, 0, UV::Int32s({right - left + 1, bottom - top + 1, 1}));
     if (tablet.screenTablet)
     {
-        screen->SetProfile(150, 0, UV::Integer(1, 2)); // one monitor: the tablet's own
-        screen->SetProfile(151, 0, UV::Integer(1, 2));
+        // One monitor: the tablet's own, and its portion that display's whole screen.
+        const std::size_t own = std::min<std::size_t>(tablet.display, mProfile.displays.size());
+        screen->SetProfile(150, 0, UV::Integer(1, 2));
+        screen->SetProfile(151, 0, UV::Integer(static_cast<std::int64_t>(own), 2));
         screen->SetProfile(274, 0, UV::Integer(1, 2));
+        if (own >= 1)
+        {
+            const SDisplayProfile& d = mProfile.displays[own - 1];
+            screen->SetProfile(78, 0, UV::Int32s({d.x, d.y, 0}));
+            screen->SetProfile(79, 0, UV::Int32s({d.width, d.height, 1}));
+        }
     }
     set->AddChild(std::move(screen), 21, 2, kAddrByIndex);
     for (std::uint32_t side = 0; side < 3; ++side)
@@ -300,6 +308,7 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildControlsSet(const STabletProfi
         {
             auto ring = Node(ENodeKind::kRing);
             ring->SetProfile(273, 0, UV::Integer(4, 2)); // modes the ring cycles through
+            ring->SetProfile(108, 0, UV::Integer(3, 2)); // scroll speed, as a wheel's
             group(5).AddChild(std::move(ring), 11, 0, kAddrByIndex);
         }
         set->AddChild(std::move(area), 24, areaProfile.position, kAddrByKind);
@@ -353,7 +362,8 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildTablet(const STabletProfile& t
     if (tablet.battery)
     {
         auto battery = Node(ENodeKind::kBattery);
-        battery->SetProfile(52, 0, UV::Integer(100, 4)); // charge, per cent
+        battery->SetProfile(52, 0, UV::Integer(100, 4));  // charge, per cent
+        battery->SetProfile(256, 0, UV::Integer(100, 4)); // the level the gauge shows, per cent
         node->AddChild(std::move(battery), 3, 0, kAddrByIndex);
     }
     if (tablet.joystick)

@@ -2,6 +2,7 @@
 #include "pages/CStylusView.h"
 
 #include "model/CDataGrouping.h"
+#include "pages/CMappingModeView.h"
 #include "pages/CSwitchMenuView.h"
 #include "pages/SPageView.h"
 #include "views/CDefaultButtonItemView.h"
@@ -33,7 +34,6 @@ enum : EViewID
 
 constexpr std::uint32_t kSelf = CKolvoView::kLinkSelf;
 
-// The tool's mapping view (1205) comes with the mapping views.
 const SPageView kStylusViews[] = {
     {kViewToolType, MakePageItemView<CItemView>, kItemToolType, kSelf},
     {1208, MakePageItemView<CDefaultButtonItemView>, EDriverDataItem{0}, kSelf},
@@ -50,6 +50,7 @@ const SPageView kStylusViews[] = {
     {kViewAdvancedButton, MakePageItemView<CItemView>, EDriverDataItem{0}, kSelf},
     // No control: keeps the tool's item 11 in revert, apply and update checks.
     {kViewNone, MakePageItemView<CItemView>, EDriverDataItem{11}, kSelf},
+    {CMappingModeView::kViewPenSection, CMappingModeView::MakePageView, EDriverDataItem{0}, kSelf},
 };
 } // namespace
 

@@ -513,3 +513,39 @@ TEST_F(BatteryGauge, EqualMinimumAndMaximumFillOnlyAtThatValue)
     EXPECT_EQ(Draw().pixelColor(5, 5), QColor(0, 0, 0));
 }
 } // namespace
+
+namespace
+{
+TEST_F(ControlAdapters, PopUpItemsTakeTheirTagsFromTheInterfaceFile)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("popup.ui");
+    std::ofstream(path) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0"><class>Form</class>
+ <widget class="QWidget" name="Form"><layout class="QVBoxLayout" name="l"><item>
+  <widget class="QComboBox" name="mArea">
+   <property name="tag" stdset="0"><number>2351</number></property>
+   <property name="itemTags" stdset="0"><string>0, 1,x,4</string></property>
+   <item><property name="text"><string>Whole</string></property></item>
+   <item><property name="text"><string>Portion</string></property></item>
+   <item><property name="text"><string>Untagged</string></property></item>
+   <item><property name="text"><string>Monitor</string></property></item>
+  </widget></item></layout></widget></ui>)";
+    OUiLoader loader;
+    QString error;
+    std::unique_ptr<QWidget> root(loader.LoadFile(QString::fromStdString(path), nullptr, error));
+    ASSERT_NE(root, nullptr) << error.toStdString();
+    auto* popup = root->findChild<QComboBox*>("mArea");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->itemData(0).toInt(), 0);
+    EXPECT_EQ(popup->itemData(1).toInt(), 1);
+    EXPECT_FALSE(popup->itemData(2).isValid()) << "a tag that is no number tags nothing";
+    EXPECT_EQ(popup->itemData(3).toInt(), 4);
+
+    // The view's value selects the item carrying it, and nothing is written back.
+    env.top.numbers[2351] = 4;
+    Update(2351, kUpdateValue);
+    EXPECT_EQ(popup->currentIndex(), 3);
+    EXPECT_EQ(env.top.numbers[2351], 4);
+}
+} // namespace

@@ -208,7 +208,7 @@ TEST_F(BundleInterfaceFiles, PagesAndDialogsCarryTheirTagsAndLocalizedTexts)
           1302, 1303, 1304, 1305, 1306, 1310, 1319}},
         {"Modifiers.ui", {2100, 2102, 2103, 2104, 2105, 2106, 2107}},
         {"PanScrollSpeed.ui", {4300, 4301, 4302}},
-        {"KeystrokeName.ui", {2050, 2051, 2052}},
+        {"KeystrokeName.ui", {2050}}, // its controller reads and writes 2051 and 2052
     };
     for (const SInterfaceFile& row : files)
     {

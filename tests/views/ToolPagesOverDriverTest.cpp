@@ -233,8 +233,7 @@ TEST_F(ToolPagesOverDriverTest, EachFunctionOpensItsFollowUpAndCancelKeepsTheDri
         EXPECT_EQ(Control({"get", path}), row.appliedAtOnce ? std::to_string(row.code) : "2");
         if (row.dialog == 0)
             continue;
-        EXPECT_EQ(mpUpper->EventTargetCount(), row.dialog == 2300 ? 0u : 1u)
-            << "the dialog takes the events while open";
+        EXPECT_EQ(mpUpper->EventTargetCount(), 1u) << "the dialog takes the events while open";
 
         EXPECT_EQ(Event(kEventRevert, row.dialog), kNoErr);
         EXPECT_EQ(Menu(1203)->OpenDialog(), kViewNone);

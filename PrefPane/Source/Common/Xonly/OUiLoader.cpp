@@ -7,6 +7,9 @@
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
 #include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
+#include "PrefPane/Source/Common/Xonly/OKeystrokeTextField.h"
+#include "PrefPane/Source/Common/Xonly/OCalibrationWindow.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorPopUp.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OTabViewItem.h"
 #include "PrefPane/Source/Common/Xonly/OTitleButton.h"
@@ -48,6 +51,9 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"ZelSlider", Make<ZelSlider>},
     {"ZelMatrix", Make<ZelMatrix>},
     {"OImageView", Make<OImageView>},
+    {"OKeystrokeTextField", Make<OKeystrokeTextField>},
+    {"OMonitorPopUp", Make<OMonitorPopUp>},
+    {"OCalibrationWindow", Make<OCalibrationWindow>},
 };
 
 /// Every widget under root, root first, in the order of the file.
@@ -127,6 +133,20 @@ void OUiLoader::ResolveReferences(QWidget* root)
             const QString associated = number->property("associatedControl").toString();
             if (!associated.isEmpty())
                 number->setAssociatedControl(root->findChild<QWidget*>(associated));
+        }
+        // A pop-up's items carry the values they stand for as their tags: "itemTags" lists them
+        // in item order, separated by commas.
+        if (auto* popup = qobject_cast<QComboBox*>(widget))
+        {
+            const QStringList tags =
+                popup->property("itemTags").toString().split(u',', Qt::SkipEmptyParts);
+            for (int i = 0; i < tags.size() && i < popup->count(); ++i)
+            {
+                bool ok = false;
+                const int tag = tags[i].trimmed().toInt(&ok);
+                if (ok)
+                    popup->setItemData(i, tag);
+            }
         }
     }
 }

@@ -1,0 +1,148 @@
+// The portion-of-screen dialog: its number boxes and their checks.
+#include "pages/CPortionScreenView.h"
+
+#include "pages/UPortionBoxes.h"
+#include "views/CEventTranslator.h"
+#include "views/CItemView.h"
+#include "views/EUpdateEvent.h"
+#include "views/TViewFactory.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr UPortionBoxes::BoxIDs kBoxes = {
+    CPortionScreenView::kViewTop, CPortionScreenView::kViewLeft, CPortionScreenView::kViewBottom,
+    CPortionScreenView::kViewRight};
+enum : int
+{
+    kTop,
+    kLeft,
+    kBottom,
+    kRight
+};
+
+/// The message of table "2400" for a rectangle against the limits; 0 when it is good. A later
+/// rule overrides an earlier one.
+std::uint16_t ScreenMessage(const UPortionBoxes::Rect& r, const UPortionBoxes::Rect& limits)
+{
+    std::uint16_t m = 0;
+    if (r[kBottom] > limits[kBottom])
+        m = 6;
+    else if (r[kTop] >= r[kBottom])
+        m = 3;
+    else if (r[kLeft] >= r[kRight])
+        m = 4;
+    if (r[kRight] > limits[kRight])
+        m = 8;
+    if (r[kTop] < limits[kTop])
+        m = 5;
+    if (r[kLeft] < limits[kLeft])
+        m = 7;
+    return m;
+}
+
+void Send(EViewID view, EUpdateEvent update)
+{
+    if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
+        translator->EventBackToFramework(view, update);
+}
+} // namespace
+
+CPortionScreenView::CPortionScreenView(EViewID viewID) : CDialogSuperView(viewID) {}
+
+CPortionScreenView::~CPortionScreenView() = default;
+
+OSErr16 CPortionScreenView::Init()
+{
+    if (const OSErr16 err = CDialogSuperView::Init(); err != kNoErr)
+        return err;
+    using F = TViewFactory<CItemView>;
+    OSErr16 err = kNoErr;
+    if ((err = F::CreateItemView(kViewTop, kItemScreenPortion, mpRectReader, kTypeNone)) ||
+        (err = F::CreateAndRegisterItemView(kViewRectangle, kItemScreenPortion, this)) ||
+        (err = F::CreateAndRegisterItemView(kViewNoValue, EDriverDataItem{0}, this)) ||
+        (err = F::CreateAndRegisterItemView(kViewMessage, kItemMappingMessage, this, kLinkSelf,
+                                            nullptr, 0, kTypeFlatString)) ||
+        (err = F::CreateAndRegisterItemView(kViewLimits, kItemScreenLimits, this, kLinkSelf,
+                                            nullptr, 0, kTypeRectB)))
+        return err;
+    return kNoErr;
+}
+
+OSErr16 CPortionScreenView::Link(CDataGrouping* grouping, std::uint32_t index)
+{
+    mpRectReader->Link(ResolveLinkIndex(grouping, index), kLinkSelf);
+    return CDialogSuperView::Link(grouping, index);
+}
+
+OSErr16 CPortionScreenView::Unlink()
+{
+    CDialogSuperView::Unlink();
+    mpRectReader->Unlink();
+    return kNoErr;
+}
+
+OSErr16 CPortionScreenView::HandleMappingTextBoxesEvent(SEvent* event)
+{
+    const int side = UPortionBoxes::SideOf(kBoxes, event->viewID);
+    if (side < 0)
+        return kNoErr;
+    UPortionBoxes::Rect r = UPortionBoxes::Read(*mpRectReader);
+    if (event->eventID == kEventGetValue)
+    {
+        if (event->eventData != nullptr)
+            std::memcpy(event->eventData, &r[side], sizeof r[side]);
+        return kErrHandled;
+    }
+    const bool checkOnly = event->eventID == (kEventSetValue | kEventCheckOnly);
+    if (event->eventID != kEventSetValue && !checkOnly)
+        return kNoErr;
+    if (event->eventData == nullptr)
+        return kErrMissingPointer;
+    std::memcpy(&r[side], event->eventData, sizeof r[side]);
+
+    UPortionBoxes::Rect limits{};
+    if (const OSErr16 got = UPortionBoxes::Get(*this, kViewLimits, limits.data());
+        got != kErrHandled)
+    {
+        Send(kViewOK, kUpdateDisable);
+        return got != kNoErr ? got : kErrNoSuchObject;
+    }
+    const std::uint16_t m = ScreenMessage(r, limits);
+    if (m == 0)
+    {
+        if (!checkOnly)
+        {
+            UPortionBoxes::Store(*mpRectReader, r);
+            UPortionBoxes::ShowMessage(*this, kViewMessage, "2400", 0);
+            Send(kViewRectangle, kUpdateValue);
+        }
+        Send(kViewOK, kUpdateShow);
+        return kErrHandled;
+    }
+    if (checkOnly)
+    {
+        Send(kViewOK, kUpdateDisable);
+        return kErrCheckFailed;
+    }
+    // Refused: the box shows the stored side again, the message says why; the stored rectangle
+    // is still good, so OK stays enabled.
+    Send(event->viewID, kUpdateValue);
+    UPortionBoxes::ShowMessage(*this, kViewMessage, "2400", m);
+    Send(kViewOK, kUpdateShow);
+    return kErrHandled;
+}
+
+OSErr16 CPortionScreenView::EventHandler(SEvent* event)
+{
+    if (const OSErr16 boxes = HandleMappingTextBoxesEvent(event); (boxes & 0xFF00) != 0)
+        return boxes;
+    const OSErr16 result = CDialogSuperView::EventHandler(event);
+    const bool dragged = event->eventID == kEventSetValue && event->viewID == kViewRectangle;
+    // The boxes follow the rectangle when it was dragged as a whole, and on every refresh.
+    if (dragged ||
+        (event->eventID == kEventUpdate && (event->viewID == kViewAll || event->viewID == mViewID)))
+        UPortionBoxes::Refresh(*mpRectReader, kBoxes);
+    return result;
+}

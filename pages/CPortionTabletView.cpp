@@ -1,0 +1,191 @@
+// The portion-of-tablet dialog: its number boxes and their checks.
+#include "pages/CPortionTabletView.h"
+
+#include "pages/UPortionBoxes.h"
+#include "views/CEventTranslator.h"
+#include "views/CItemView.h"
+#include "views/EUpdateEvent.h"
+#include "views/TViewFactory.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace
+{
+constexpr UPortionBoxes::BoxIDs kBoxes = {
+    CPortionTabletView::kViewTop, CPortionTabletView::kViewLeft, CPortionTabletView::kViewBottom,
+    CPortionTabletView::kViewRight};
+enum : int
+{
+    kTop,
+    kLeft,
+    kBottom,
+    kRight
+};
+/// Words of the tablet's size record: the first and last x, the first and last y.
+enum : int
+{
+    kFirstX = 0,
+    kLastX = 1,
+    kFirstY = 4,
+    kLastY = 5,
+    kSizeRecordWords = 12,
+};
+
+void Send(EViewID view, EUpdateEvent update)
+{
+    if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
+        translator->EventBackToFramework(view, update);
+}
+} // namespace
+
+CPortionTabletView::CPortionTabletView(EViewID viewID) : CDialogSuperView(viewID) {}
+
+CPortionTabletView::~CPortionTabletView() = default;
+
+OSErr16 CPortionTabletView::Init()
+{
+    if (const OSErr16 err = CDialogSuperView::Init(); err != kNoErr)
+        return err;
+    using F = TViewFactory<CItemView>;
+    OSErr16 err = kNoErr;
+    if ((err = F::CreateItemView(kViewPenX, kItemRawReading6, mpPenX, kTypeLong)) ||
+        (err = F::CreateItemView(kViewPenY, kItemRawReading7, mpPenY, kTypeLong)) ||
+        (err = F::CreateItemView(kViewTop, kItemTabletPortion, mpRectReader, kTypeNone)) ||
+        (err = F::CreateAndRegisterItemView(kViewRectangle, kItemTabletPortion, this)) ||
+        (err = F::CreateAndRegisterItemView(kViewTabletSize, kItemTabletSizeRecord, this, kLinkSelf,
+                                            nullptr, 0, kType48Bytes)) ||
+        (err = F::CreateAndRegisterItemView(kViewSmallestSize, kItemTabletParam161, this, kLinkSelf,
+                                            nullptr, 0, kTypeLong)) ||
+        (err = F::CreateAndRegisterItemView(kViewOrientation, kItemMappingsParam140, this,
+                                            kLinkSelf, nullptr, 0, kTypeShort)) ||
+        (err = F::CreateAndRegisterItemView(kViewMessage, kItemMappingMessage, this, kLinkSelf,
+                                            nullptr, 0, kTypeFlatString)) ||
+        (err = F::CreateAndRegisterItemView(kViewNoValue, EDriverDataItem{0}, this)))
+        return err;
+    return kNoErr;
+}
+
+OSErr16 CPortionTabletView::Link(CDataGrouping* grouping, std::uint32_t index)
+{
+    CDataGrouping* resolved = ResolveLinkIndex(grouping, index);
+    mpPenX->Link(resolved, kLinkSelf);
+    mpPenY->Link(resolved, kLinkSelf);
+    mpRectReader->Link(resolved, kLinkSelf);
+    return CDialogSuperView::Link(grouping, index);
+}
+
+OSErr16 CPortionTabletView::Unlink()
+{
+    CDialogSuperView::Unlink();
+    mpPenX->Unlink();
+    mpPenY->Unlink();
+    mpRectReader->Unlink();
+    return kNoErr;
+}
+
+OSErr16 CPortionTabletView::HandleMappingTextBoxesEvent(SEvent* event)
+{
+    const int side = UPortionBoxes::SideOf(kBoxes, event->viewID);
+    if (side < 0)
+        return kNoErr;
+    UPortionBoxes::Rect r = UPortionBoxes::Read(*mpRectReader);
+    if (event->eventID == kEventGetValue)
+    {
+        if (event->eventData != nullptr)
+            std::memcpy(event->eventData, &r[side], sizeof r[side]);
+        return kErrHandled;
+    }
+    const bool checkOnly = event->eventID == (kEventSetValue | kEventCheckOnly);
+    if (event->eventID != kEventSetValue && !checkOnly)
+        return kNoErr;
+    if (event->eventData == nullptr)
+        return kErrMissingPointer;
+    std::memcpy(&r[side], event->eventData, sizeof r[side]);
+
+    std::int32_t size[kSizeRecordWords] = {};
+    if (const OSErr16 got = UPortionBoxes::Get(*this, kViewTabletSize, size); got != kErrHandled)
+    {
+        Send(kViewOK, kUpdateDisable);
+        return got != kNoErr ? got : kErrNoSuchObject;
+    }
+    const std::int64_t width = std::int64_t{size[kLastX]} - size[kFirstX] + 1;
+    const std::int64_t height = std::int64_t{size[kLastY]} - size[kFirstY] + 1;
+
+    // A later rule overrides an earlier one; a limit passed is shown with the message.
+    std::uint16_t m = 0;
+    std::optional<std::int64_t> shown;
+    if (r[kTop] < 0)
+        m = 7;
+    else if (r[kLeft] < 0)
+        m = 9;
+    if (width < r[kRight])
+    {
+        m = 10;
+        shown = width;
+    }
+    if (height < r[kBottom])
+    {
+        m = 8;
+        shown = height;
+    }
+    if (r[kTop] > r[kBottom])
+        m = 3;
+    if (r[kLeft] > r[kRight])
+        m = 4;
+
+    if (m == 0)
+    {
+        std::uint32_t smallest = 0;
+        if (const OSErr16 got = UPortionBoxes::Get(*this, kViewSmallestSize, &smallest);
+            got != kErrHandled)
+        {
+            Send(kViewOK, kUpdateDisable);
+            return got != kNoErr ? got : kErrNoSuchObject;
+        }
+        if (std::int64_t{r[kRight]} - r[kLeft] >= smallest &&
+            std::int64_t{r[kBottom]} - r[kTop] >= smallest)
+        {
+            if (!checkOnly)
+            {
+                UPortionBoxes::Store(*mpRectReader, r);
+                UPortionBoxes::ShowMessage(*this, kViewMessage, "2450", 0);
+                Send(kViewRectangle, kUpdateValue);
+            }
+            Send(kViewOK, kUpdateShow);
+            return kErrHandled;
+        }
+        m = 5;
+    }
+    if (checkOnly)
+    {
+        Send(kViewOK, kUpdateDisable);
+        return kErrCheckFailed;
+    }
+    Send(event->viewID, kUpdateValue);
+    char suffix[32] = {};
+    if (shown)
+        std::snprintf(suffix, sizeof suffix, " (%lld)", static_cast<long long>(*shown));
+    UPortionBoxes::ShowMessage(*this, kViewMessage, "2450", m, suffix);
+    Send(kViewOK, kUpdateShow);
+    return kErrHandled;
+}
+
+OSErr16 CPortionTabletView::EventHandler(SEvent* event)
+{
+    if (event->eventID == kEventGetValue || event->eventID == kEventUpdate)
+        for (CItemView* pen : {mpPenX.get(), mpPenY.get()})
+            if (const OSErr16 result = pen->EventHandler(event); result != kNoErr)
+                return result;
+    if (const OSErr16 boxes = HandleMappingTextBoxesEvent(event); boxes == kErrHandled)
+        return boxes;
+    else if ((event->eventID & kEventCheckOnly) != 0)
+        return boxes;
+    const OSErr16 result = CDialogSuperView::EventHandler(event);
+    const bool dragged = event->eventID == kEventSetValue && event->viewID == kViewRectangle;
+    if (dragged ||
+        (event->eventID == kEventUpdate && (event->viewID == kViewAll || event->viewID == mViewID)))
+        UPortionBoxes::Refresh(*mpRectReader, kBoxes);
+    return result;
+}

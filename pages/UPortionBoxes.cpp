@@ -1,0 +1,74 @@
+// The number boxes and the message line of the portion dialogs.
+#include "pages/UPortionBoxes.h"
+
+#include "link/CStringManager.h"
+#include "views/CEventTranslator.h"
+#include "views/CItemView.h"
+#include "views/CSuperView.h"
+#include "views/EUpdateEvent.h"
+#include "views/VisibilityState.h"
+
+#include <cstdio>
+#include <cstring>
+
+int UPortionBoxes::SideOf(const BoxIDs& boxes, EViewID viewID)
+{
+    for (std::size_t side = 0; side < boxes.size(); ++side)
+        if (boxes[side] == viewID)
+            return static_cast<int>(side);
+    return -1;
+}
+
+UPortionBoxes::Rect UPortionBoxes::Read(CItemView& reader)
+{
+    Rect rect{};
+    SEvent get{kEventGetValue, reader.ViewID(), rect.data()};
+    if (reader.EventHandler(&get) != kErrHandled)
+        rect = Rect{};
+    return rect;
+}
+
+OSErr16 UPortionBoxes::Store(CItemView& reader, const Rect& rect)
+{
+    Rect value = rect;
+    SEvent set{kEventSetValue, reader.ViewID(), value.data()};
+    const OSErr16 result = reader.EventHandler(&set);
+    return result == kErrHandled ? kNoErr : result;
+}
+
+OSErr16 UPortionBoxes::Refresh(CItemView& reader, const BoxIDs& boxes)
+{
+    SEvent update{kEventUpdate, kViewAll, nullptr};
+    const OSErr16 result = reader.PassiveEventHandler(&update);
+    if ((result & kPassiveErrorMask) == 0 && (result & kPassiveValueChanged) != 0)
+        for (const EViewID box : boxes)
+            if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
+                translator->EventBackToFramework(box, kUpdateValue);
+    return result;
+}
+
+OSErr16 UPortionBoxes::ShowMessage(CSuperView& dialog, EViewID messageView, const char* table,
+                                   std::uint16_t index, const char* suffix)
+{
+    char text[CStringManager::kStringBufferSize] = {};
+    if (index != 0)
+    {
+        CStringManager* strings = CStringManager::Instance();
+        if (strings == nullptr || strings->GetStringCopy(table, index, text) != kNoErr)
+            std::snprintf(text, sizeof text, "%s:%u", table, static_cast<unsigned>(index));
+        text[sizeof text - 1] = '\0';
+        const std::size_t used = std::strlen(text);
+        std::snprintf(text + used, sizeof text - used, "%s", suffix);
+    }
+    SEvent set{kEventSetValue, messageView, text};
+    const OSErr16 result = dialog.CSuperView::EventHandler(&set);
+    if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
+        translator->EventBackToFramework(messageView, kUpdateValue);
+    return result == kErrHandled ? kNoErr : result;
+}
+
+OSErr16 UPortionBoxes::Get(CSuperView& dialog, EViewID view, void* out)
+{
+    SEvent get{kEventGetValue, view, out};
+    return dialog.CSuperView::EventHandler(&get);
+}

@@ -1,0 +1,39 @@
+// What the two portion dialogs share: the four number boxes of a rectangle and the message line.
+#pragma once
+
+#include "link/ResultCodes.h"
+#include "views/SEvent.h"
+
+#include <array>
+#include <cstdint>
+
+class CItemView;
+class CSuperView;
+
+/// The number boxes of a rectangle (top, left, bottom, right), read and stored through a
+/// rectangle reader (an item view on the rectangle item), and the dialog's message line.
+class UPortionBoxes
+{
+public:
+    /// top, left, bottom, right, inclusive.
+    using Rect = std::array<std::int32_t, 4>;
+    /// The view IDs of the boxes, in the order of the rectangle's sides.
+    using BoxIDs = std::array<EViewID, 4>;
+
+    /// The side of the rectangle a box shows, or -1 when viewID is none of the boxes.
+    static int SideOf(const BoxIDs& boxes, EViewID viewID);
+    /// The rectangle as the reader has it; all zero when it cannot be read.
+    static Rect Read(CItemView& reader);
+    /// Changes the rectangle through the reader.
+    static OSErr16 Store(CItemView& reader, const Rect& rect);
+    /// Polls the reader; when its value changed, each box is sent its value (top, left, bottom,
+    /// right). The reader's passive result.
+    static OSErr16 Refresh(CItemView& reader, const BoxIDs& boxes);
+    /// Puts text index of table, followed by suffix, into the message line and sends it; an
+    /// index of 0 empties the line. A text missing from the tables shows as "table:index".
+    static OSErr16 ShowMessage(CSuperView& dialog, EViewID messageView, const char* table,
+                               std::uint16_t index, const char* suffix = "");
+    /// The 32-bit value a get value for view (through dialog) gives, with the result: handled
+    /// (1548) or the failure; a result of 0 means no view took it.
+    static OSErr16 Get(CSuperView& dialog, EViewID view, void* out);
+};
