@@ -35,7 +35,7 @@ const char* const kBuiltInDefault = R"json({
     "resolution": 5080,
     "maxPressure": 2047,
     "controls": [
-      {"position": 0, "buttons": 4, "functions": {"0": 35, "1": 19, "2": 36, "3": 20}}
+      {"position": 2, "buttons": 4, "functions": {"0": 35, "1": 19, "2": 36, "3": 20}}
     ],
     "tools": [
       {"type": 2, "serial": 80001234, "switches": 2, "eraser": true,

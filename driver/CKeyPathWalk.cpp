@@ -4,6 +4,7 @@
 #include "driver/CSettingsStore.h"
 #include "driver/CTreeBuilder.h"
 #include "driver/EDriverParameter.h"
+#include "driver/UValueBytes.h"
 #include "link/ECommand.h"
 
 #include <algorithm>
@@ -35,6 +36,19 @@ SSettingsNode* RecordBySerial(NodeList& records, std::uint32_t serial)
             (found == nullptr || (record->appId == 0 && found->appId != 0)))
             found = record.get();
     return found;
+}
+
+/// A pen's eraser part is there only while the record's eraser code (205) is 0; 2 means the pen
+/// has none (or its user said so).
+constexpr std::uint16_t kParamEraserCode = 205;
+constexpr std::uint32_t kEraserPart = 4;
+
+bool EraserIsOff(const SSettingsNode& record)
+{
+    const std::string* code = record.FindUser(kParamEraserCode, 0);
+    if (code == nullptr)
+        code = record.FindProfile(kParamEraserCode, 0);
+    return code == nullptr || UValueBytes::ToInteger(*code) != 0;
 }
 
 /// (5, app, by id), (2 or 3, 0), (5, 0), (19 or 136, serial, by id), (19 or 136, n).
@@ -158,6 +172,9 @@ OSErr16 CKeyPathWalk::Descend(std::uint32_t command, SRequestTarget& target, con
     default:
         break;
     }
+    if (node.kind == ENodeKind::kPenRecord && key.parameter == kParamPart &&
+        key.selector == kEraserPart && EraserIsOff(node))
+        return kNoErr; // no eraser: the segment names no object
     // Every other segment selects a fixed child, if there is one.
     if (SSettingsNode* child = node.FindChild(key.parameter, key.selector, key.mode))
         return step(child, 1);

@@ -30,7 +30,7 @@ enum class ESettingPlace : std::uint8_t
     kTabletSide,  ///< the tablet side (20, 2) of the record's mapping set
     kMappingSet,  ///< the record's mapping set itself
     kPart,        ///< (11, part) of a tool record: a puck's button, roller or wheel
-    kControl,     ///< of the tablet's controls for all applications: (23, 0), (24, 0 by kind),
+    kControl,     ///< of the tablet's controls for all applications: (23, 0), (24, 2 by kind),
                   ///< (11, group by kind), (11, part)
 };
 

@@ -721,7 +721,8 @@ bool CTabletCtl::SettingPath(const SObjectRef& ref, const SSettingName& row, OBJ
         path.push_back(K(kParamPart, row.part));
         break;
     case ESettingPlace::kControl:
-        path.insert(path.end(), {K(kParamControls, 0), K(kParamArea, 0, kAddrByKind),
+        // The tablet's own buttons and ring sit in the controls area of position 2.
+        path.insert(path.end(), {K(kParamControls, 0), K(kParamArea, 2, kAddrByKind),
                                  K(kParamPart, row.group, kAddrByKind), K(kParamPart, row.part)});
         break;
     case ESettingPlace::kScreenSide:

@@ -5,6 +5,8 @@
 #include "link/OBJECT_KEY.h"
 
 #include <algorithm>
+#include <map>
+#include <span>
 
 namespace
 {
@@ -21,6 +23,11 @@ std::string Allowed(std::initializer_list<int> codes)
 const std::string kPenFunctions = Allowed(
     {0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 13, 15, 19, 20, 23, 24, 27, 29, 30, 31, 33, 37, 40, 41});
 const std::string kPuckFunctions = Allowed({0, 1, 2, 3, 4, 7, 8, 9, 11, 13, 19, 20, 23, 29});
+// The functions of a tool's buttons when the profile gives none, by button index: a pen's tip
+// and eraser click and its side switches double-click and right-click; a mouse's buttons click,
+// right-click, double-click, go back and go forward.
+constexpr std::uint32_t kUsualPenFunctions[] = {0, 1, 2, 3, 1};
+constexpr std::uint32_t kUsualPuckFunctions[] = {0, 1, 3, 2, 19, 20};
 const std::string kTabletFunctions =
     Allowed({0, 8, 9, 13, 19, 20, 23, 24, 29, 30, 35, 36, 37, 38, 39, 40, 41});
 
@@ -127,10 +134,19 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildRecord(const STabletProfile& t
     record->SetProfile(71, 0, UV::Integer(buttonCount, 1));
     record->SetProfile(205, 0, UV::Integer(pen ? (tool.eraser ? 0 : 2) : 10, 2));
 
+    // A button the profile says nothing about does what a tool's button usually does.
+    std::map<std::uint16_t, SButtonProfile> usual;
+    const std::span<const std::uint32_t> usualFunctions =
+        pen ? std::span<const std::uint32_t>(kUsualPenFunctions)
+            : std::span<const std::uint32_t>(kUsualPuckFunctions);
+    for (std::size_t index = 1; index < usualFunctions.size(); ++index)
+        usual[static_cast<std::uint16_t>(index)].function = usualFunctions[index];
     auto profileOf = [&](std::uint16_t index) -> const SButtonProfile*
     {
-        auto it = tool.buttonFunctions.find(index);
-        return it == tool.buttonFunctions.end() ? nullptr : &it->second;
+        if (auto it = tool.buttonFunctions.find(index); it != tool.buttonFunctions.end())
+            return &it->second;
+        auto it = usual.find(index);
+        return it == usual.end() ? nullptr : &it->second;
     };
     if (pen)
     {
@@ -151,8 +167,9 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildRecord(const STabletProfile& t
             record->AddChild(BuildButton(ENodeKind::kButton, kPenFunctions,
                                          profileOf(static_cast<std::uint16_t>(2 + i))),
                              11, 2u + i, kAddrByIndex);
-        if (tool.eraser)
-            pressure(4);
+        // The eraser part is always made: the record's eraser code (205) says whether it is
+        // served, and a user who switches the eraser on finds its settings at their defaults.
+        pressure(4);
     }
     else
     {
@@ -294,6 +311,7 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildControlsSet(const STabletProfi
         {
             auto ring = Node(ENodeKind::kRing);
             ring->SetProfile(273, 0, UV::Integer(4, 2)); // modes the ring cycles through
+            ring->SetProfile(108, 0, UV::Integer(3, 2)); // scroll speed, as a wheel's
             group(5).AddChild(std::move(ring), 11, 0, kAddrByIndex);
         }
         set->AddChild(std::move(area), 24, areaProfile.position, kAddrByKind);
@@ -347,7 +365,8 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildTablet(const STabletProfile& t
     if (tablet.battery)
     {
         auto battery = Node(ENodeKind::kBattery);
-        battery->SetProfile(52, 0, UV::Integer(100, 4)); // charge, per cent
+        battery->SetProfile(52, 0, UV::Integer(100, 4));  // charge, per cent
+        battery->SetProfile(256, 0, UV::Integer(100, 4)); // the level the gauge shows, per cent
         node->AddChild(std::move(battery), 3, 0, kAddrByIndex);
     }
     if (tablet.joystick)

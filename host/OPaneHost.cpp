@@ -178,7 +178,8 @@ bool OPaneHost::Click(const SClick& click, QString& error)
         error = QStringLiteral("the pane has no control with the tag %1").arg(click.tag);
         return false;
     }
-    if (!widget->isVisible() || !widget->isEnabled())
+    // The main window may not be on screen yet: what counts is whether the control shows in it.
+    if (!widget->isVisibleTo(widget->window()) || !widget->isEnabled())
     {
         error = QStringLiteral("the control with the tag %1 is hidden or disabled now")
                     .arg(click.tag);

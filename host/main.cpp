@@ -147,6 +147,8 @@ int main(int argc, char** argv)
 
     if (!options.screenshot.isEmpty())
     {
+        // Controls take clicks only on a window that is shown.
+        host.Window()->show();
         if (options.tab != 0 && !host.SelectTab(options.tab))
             return Fail("the pane shows no tab " + std::to_string(options.tab));
         for (const OPaneHost::SClick& click : options.clicks)

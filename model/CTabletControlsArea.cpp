@@ -61,8 +61,7 @@ OSErr16 CTabletControlsArea::Apply()
         mpStrips->Apply();
     if (mpWheels)
         mpWheels->Apply();
-    if (mpRing) // the ring is a control of the area like the others
-        mpRing->Apply();
+    // The ring area is applied and reset where the ring's own view does it.
     return kNoErr;
 }
 
@@ -75,7 +74,5 @@ OSErr16 CTabletControlsArea::Reset()
         mpStrips->Reset();
     if (mpWheels)
         mpWheels->Reset();
-    if (mpRing)
-        mpRing->Reset();
     return kNoErr;
 }

@@ -18,10 +18,10 @@ public:
     OSErr16 GetDriverDataItem(EDriverDataItem item, CDriverData*& out) override;
     /// The area of that subordinate index in container 0; none otherwise.
     CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container) override;
-    /// Applies the areas made so far: buttons of kind 0 and 1, strips, wheels, then the ring.
-    /// Always 0.
+    /// Applies the areas made so far: buttons of kind 0 and 1, strips, then wheels. The ring
+    /// area is left alone: the ring's own view applies and resets it. Always 0.
     OSErr16 Apply() override;
-    /// Resets the areas made so far, in the same order. Always 0.
+    /// Resets the areas made so far, in the same order, leaving the ring area alone. Always 0.
     OSErr16 Reset() override;
 
 private:

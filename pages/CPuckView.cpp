@@ -2,6 +2,7 @@
 #include "pages/CPuckView.h"
 
 #include "model/CDataGrouping.h"
+#include "pages/CFingerWheelView.h"
 #include "pages/CMappingModeView.h"
 #include "pages/CSwitchMenuView.h"
 #include "pages/SPageView.h"
@@ -11,8 +12,9 @@
 namespace
 {
 constexpr std::uint32_t kSelf = CKolvoView::kLinkSelf;
+/// The tool's subordinate that is its wheel.
+constexpr std::uint32_t kToolWheel = 32;
 
-// The wheel view (1319) comes with the wheel views.
 const SPageView kPuckViews[] = {
     {1304, MakePageItemView<CItemView>, kItemToolType, kSelf},
     {1310, MakePageItemView<CDefaultButtonItemView>, EDriverDataItem{0}, kSelf},
@@ -20,6 +22,7 @@ const SPageView kPuckViews[] = {
     {1303, MakePageItemView<CMouseButtonMenuView>, kItemButtonFunction, 3},
     {1302, MakePageItemView<CMouseButtonMenuView>, kItemButtonFunction, 2},
     {CMappingModeView::kViewPuckSection, CMappingModeView::MakePageView, EDriverDataItem{0}, kSelf},
+    {1319, MakePageSuperView<CFingerWheelView>, EDriverDataItem{0}, kToolWheel},
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 // Making a page's views from its table.
 #include "pages/SPageView.h"
 
+#include "pages/CFingerWheelView.h"
 #include "pages/CSwitchMenuView.h"
 #include "views/CDefaultButtonItemView.h"
 #include "views/CItemView.h"
@@ -29,3 +30,12 @@ template OSErr16 MakePageItemView<CSideSwitchMenuView>(EViewID, EDriverDataItem,
                                                        std::uint32_t);
 template OSErr16 MakePageItemView<CMouseButtonMenuView>(EViewID, EDriverDataItem, CSuperView*,
                                                         std::uint32_t);
+
+template <typename T>
+OSErr16 MakePageSuperView(EViewID view, EDriverDataItem, CSuperView* page, std::uint32_t linkIndex)
+{
+    return TViewFactory<T>::CreateAndRegisterSuperView(view, page, linkIndex);
+}
+
+template OSErr16 MakePageSuperView<CFingerWheelView>(EViewID, EDriverDataItem, CSuperView*,
+                                                     std::uint32_t);

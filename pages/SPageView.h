@@ -25,3 +25,8 @@ OSErr16 CreatePageViews(CSuperView* page, std::span<const SPageView> table);
 template <typename T>
 OSErr16 MakePageItemView(EViewID view, EDriverDataItem item, CSuperView* page,
                          std::uint32_t linkIndex);
+
+/// The maker of superviews of class T, registered with no grouping getter; item is not used.
+template <typename T>
+OSErr16 MakePageSuperView(EViewID view, EDriverDataItem item, CSuperView* page,
+                          std::uint32_t linkIndex);

@@ -10,6 +10,7 @@
 #include "model/CTabletObject.h"
 #include "model/UItemAccess.h"
 #include "values/CDriverData.h"
+#include "views/CTabletChoice.h"
 #include "views/EUpdateEvent.h"
 
 namespace
@@ -188,12 +189,21 @@ OSErr16 CUpperView::GetFirstCompatibleTablet(CDataGrouping* root, std::int32_t& 
     }
     std::int32_t first = -1;
     std::uint32_t compatible = 0;
+    std::vector<CTabletChoice::STablet> choices;
+    auto* driver = dynamic_cast<CDriverObject*>(root);
     const std::uint32_t count = HeldTabletCount(root);
     for (std::uint32_t i = 0; i < count; ++i)
-        if (IsTabletCompatible(TabletAt(root, static_cast<std::int32_t>(i))))
+        if (CDataGrouping* tablet = TabletAt(root, static_cast<std::int32_t>(i));
+            IsTabletCompatible(tablet))
         {
             if (compatible++ == 0)
                 first = static_cast<std::int32_t>(i);
+            // The driver names its tablets by driver index where the root knows them.
+            const std::uint16_t driverIndex =
+                driver != nullptr && i < driver->HeldTabletCount()
+                    ? driver->HeldTablet(i)->DriverIndex()
+                    : static_cast<std::uint16_t>(i);
+            choices.push_back({tablet, driverIndex});
         }
     if (compatible == 1)
     {
@@ -204,7 +214,10 @@ OSErr16 CUpperView::GetFirstCompatibleTablet(CDataGrouping* root, std::int32_t& 
     {
         // The select-tablet window returns once the user chose; the choice is the driver's
         // current tablet by then.
-        SendUpdateFor(kViewSelectTablet, kUpdateValue);
+        {
+            const CTabletChoice choice(root, std::move(choices));
+            SendUpdateFor(kViewSelectTablet, kUpdateValue);
+        }
         const std::int32_t chosen = GetLastTablet(root);
         if (IsTabletCompatible(TabletAt(root, chosen)))
         {

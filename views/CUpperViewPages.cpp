@@ -19,6 +19,7 @@
 #include "views/CEventTranslator.h"
 #include "views/CItemView.h"
 #include "views/COnOffView.h"
+#include "views/CTabletChoice.h"
 #include "views/CUpperView.h"
 #include "views/EUpdateEvent.h"
 #include "views/TViewFactory.h"
@@ -307,6 +308,10 @@ OSErr16 CUpperView::HandleTabSelection(const SEvent& event)
 
 OSErr16 CUpperView::EventHandler(SEvent* event)
 {
+    // While the select-tablet window is up, its list of tablets is served by the choice.
+    if (CTabletChoice* choice = CTabletChoice::Active();
+        choice != nullptr && event->viewID == CTabletChoice::kViewTabletList)
+        return choice->EventHandler(event);
     if (!mEventTargets.empty())
         return mEventTargets.back()->EventHandler(event);
 

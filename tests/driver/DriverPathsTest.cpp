@@ -28,7 +28,9 @@ const KeyPath kPenSet = {
 const KeyPath kCurrentSet = {T, K(12), K(5, 0, kAddrMode5), K(19, 0, kAddrMode5)};
 const KeyPath kPopup = {T, K(7, 0, kAddrByKind)};
 const KeyPath kControls = {T, K(23, 0, kAddrByKind)};
-const KeyPath kTabletButton = {T, K(23, 0, kAddrByKind), K(24, 0, kAddrByKind),
+// The default tablet's buttons sit in the controls area of position 2, which the tablet page
+// shows.
+const KeyPath kTabletButton = {T, K(23, 0, kAddrByKind), K(24, 2, kAddrByKind),
                                K(11, 0, kAddrByKind), K(11, 0)};
 
 TEST_F(DriverProcessTest, EveryPathOfTheGroupingsIsAnswered)

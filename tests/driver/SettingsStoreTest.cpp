@@ -157,7 +157,7 @@ TEST(DeviceProfile, TheShippedProfilesParseAndServeWhatTheyDescribe)
          2},
         {"five-buttons-ring.json",
          1,
-         {K(2, 0), K(23, 0, kAddrByKind), K(24, 0, kAddrByKind), K(11, 5, kAddrByKind), K(11, 3),
+         {K(2, 0), K(23, 0, kAddrByKind), K(24, 2, kAddrByKind), K(11, 5, kAddrByKind), K(11, 3),
           K(41, 13)},
          4},
         {"five-buttons-ring.json",

@@ -133,7 +133,7 @@ TEST_F(TabletctlNamesTest, NamesReachTheSameValuesAsTheirPaths)
         {{"puck"}, "button-4", "7", "tablet:0/record:1/part:4/41"},
         {{"puck"}, "button-2-keys", "ctrl+x", "tablet:0/record:1/part:2/238"},
         {{"puck"}, "wheel-function", "3", "tablet:0/record:1/part:32/41"},
-        {{"tablet:0"}, "tablet-button-3", "9", "tablet:0/controls:0/area:0@kind/part:0@kind/part:2/41"},
+        {{"tablet:0"}, "tablet-button-3", "9", "tablet:0/controls:0/area:2@kind/part:0@kind/part:2/41"},
         {{"app:Krita"}, "long-name", "org.kde.krita2", "apps/app:2/118"},
     };
     for (const SRow& row : rows)

@@ -175,11 +175,11 @@ TEST_F(PaneEndToEnd, ADialogWithoutAWindowDoesNotTakeThePaneOver)
 {
     ASSERT_TRUE(StartDriver());
     StartPane();
-    // The diagnostics (Alt with About) and the pan and scroll dialog have no window yet.
-    for (const quint32 opener : {2253u, 4300u})
+    // The diagnostics (Alt with About) have no window yet.
+    for (const quint32 opener : {2253u})
     {
         SCOPED_TRACE(opener);
-        Pane().SendToTree(opener == 4300u ? 5 : 1, opener, nullptr);
+        Pane().SendToTree(1, opener, nullptr);
         EXPECT_TRUE(Pane().TreeText(kDriverVersion).startsWith("6.3.0"))
             << "events reach the main view's views again";
     }

@@ -116,6 +116,10 @@ protected:
     /// What a control shows, as the view tree would hold it; none for kinds with no value.
     static std::optional<QString> Shown(const QObject* control)
     {
+        // Pictures show no value; function menus are asked with menu requests (checked against
+        // the driver by the tests of their pages).
+        if (control->inherits("OImageView") || control->inherits("OFunctionMenuButton"))
+            return std::nullopt;
         if (const auto* button = qobject_cast<const QAbstractButton*>(control))
             return button->isCheckable() ? std::optional(QString::number(button->isChecked()))
                                          : std::nullopt;

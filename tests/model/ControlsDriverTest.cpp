@@ -151,8 +151,9 @@ TEST_F(ControlsDriverTest, EveryItemOfTheDefaultTabletsControlsReads)
 
     auto controls = Make<CTabletControlsGrouping>(FunctionSetChild(23, 0));
     ExpectAllRead("controls", controls.get(), Items({{20, 20}, {191, 191}}));
+    // The buttons sit in the area of position 2, the one the tablet pages show.
     CDataGrouping* area =
-        controls->GetSubordinate(CTabletControlsGrouping::kFirstArea, kSubPrimary);
+        controls->GetSubordinate(CTabletControlsGrouping::kFirstArea + 2, kSubPrimary);
     ASSERT_NE(area, nullptr);
     CDataGrouping* buttons = area->GetSubordinate(0, kSubPrimary);
     ExpectAllRead("buttons area", buttons, Items({{20, 20}}));
@@ -245,7 +246,7 @@ TEST_F(RingTabletDriverTest, EveryItemOfRingStripsAndMenuReads)
     auto controls = Make<CTabletControlsGrouping>(FunctionSetChild(23, 0));
     ExpectAllRead("controls", controls.get(), Items({{20, 20}, {191, 191}}));
     CDataGrouping* first =
-        controls->GetSubordinate(CTabletControlsGrouping::kFirstArea, kSubPrimary);
+        controls->GetSubordinate(CTabletControlsGrouping::kFirstArea + 2, kSubPrimary);
     ASSERT_NE(first, nullptr);
     CDataGrouping* buttons = first->GetSubordinate(0, kSubPrimary);
     for (std::uint32_t index = 0; index < 5; ++index)

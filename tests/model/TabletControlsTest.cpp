@@ -528,7 +528,7 @@ TEST_F(TabletControlsTest, ATipResetsItsFeelBeforeItsButtonItems)
     EXPECT_EQ(defaults[2], "2.0/4.0/11.1/41.0");  // then the button's own
 }
 
-TEST_F(TabletControlsTest, AControlsAreaResetsEveryControlKindItHolds)
+TEST_F(TabletControlsTest, AControlsAreaResetsItsButtonsStripsAndWheelsButLeavesTheRing)
 {
     auto controls = Make<CTabletControlsGrouping>(kControls);
     CDataGrouping* area = controls->GetSubordinate(7, kSubPrimary);
@@ -537,7 +537,8 @@ TEST_F(TabletControlsTest, AControlsAreaResetsEveryControlKindItHolds)
     area->GetSubordinate(1, kSubPrimary)->GetSubordinate(3, kSubPrimary);
     area->GetSubordinate(2, kSubPrimary)->GetSubordinate(0, kSubPrimary);
     area->GetSubordinate(3, kSubPrimary)->GetSubordinate(1, kSubPrimary);
-    area->GetSubordinate(5, kSubPrimary)->GetSubordinate(0, kSubPrimary);
+    CDataGrouping* ringArea = area->GetSubordinate(5, kSubPrimary);
+    ringArea->GetSubordinate(0, kSubPrimary);
     controls->GetSubordinate(5, kSubPrimary); // an area with nothing in it
 
     mDriver.ClearRequests();
@@ -548,9 +549,15 @@ TEST_F(TabletControlsTest, AControlsAreaResetsEveryControlKindItHolds)
             firstOfEach.push_back(path);
     const std::string a = "2.0/23.0@1/24.2@1/";
     const std::vector<std::string> expected = {a + "11.0@1/11.0/41.0", a + "11.1@1/11.3/41.0",
-                                               a + "11.4@1/11.1/41.0", a + "11.2@1/11.0/41.0",
-                                               a + "11.5@1/11.0/41.13"};
-    EXPECT_EQ(firstOfEach, expected);
+                                               a + "11.4@1/11.1/41.0", a + "11.2@1/11.0/41.0"};
+    EXPECT_EQ(firstOfEach, expected) << "the ring is reset where its view is, not here";
+
+    // The ring area itself still resets its ring.
+    mDriver.ClearRequests();
+    EXPECT_EQ(ringArea->Reset(), kNoErr);
+    const std::vector<std::string> ring = mDriver.Paths(kCmdGetDefault);
+    ASSERT_FALSE(ring.empty());
+    EXPECT_EQ(ring.front(), a + "11.5@1/11.0/41.13");
 
     // Apply writes the buttons' pending functions in both buttons areas.
     for (const std::uint32_t kind : {0u, 1u})

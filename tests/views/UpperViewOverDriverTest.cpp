@@ -252,6 +252,7 @@ TEST_F(UpperViewOverDriverTest, ShippedProfilesChooseTheirTabletAndFirstPage)
           {1151, 0}},
          0,
          1200},
+        // The mouse page shows its wheel when it links.
         {"mouse-only",
          {{1168, 2},
           {1155, 2},
@@ -261,6 +262,7 @@ TEST_F(UpperViewOverDriverTest, ShippedProfilesChooseTheirTabletAndFirstPage)
           {1153, 0},
           {1161, 1},
           {1308, 2},
+          {1319, 2},
           {1153, 0}},
          0,
          1300},

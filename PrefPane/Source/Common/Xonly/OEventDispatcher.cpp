@@ -4,6 +4,7 @@
 #include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
 #include "PrefPane/Source/Common/Xonly/CNotificationCenter.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
+#include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 #include "PrefPane/Source/Common/Xonly/ZelMatrix.h"
@@ -203,6 +204,14 @@ void OEventDispatcher::popupAction(QObject* sender)
 
 void OEventDispatcher::popupListAction(QObject* sender)
 {
+    if (auto* menu = qobject_cast<OFunctionMenuButton*>(sender))
+    {
+        // A function menu takes the chosen code in a menu request of its own.
+        disableUpdates(sender);
+        menu->SendChoice();
+        enableUpdates(sender);
+        return;
+    }
     auto* popup = qobject_cast<QComboBox*>(sender);
     std::uintptr_t row = popup != nullptr && popup->currentIndex() >= 0
                              ? static_cast<std::uintptr_t>(popup->currentData().toULongLong())

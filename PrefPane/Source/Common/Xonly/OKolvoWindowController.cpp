@@ -3,6 +3,7 @@
 
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OTabletPrefPaneBase.h"
+#include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 #include "views/CEventTranslator.h"
 
 #include <QDialogButtonBox>
@@ -42,6 +43,18 @@ QString OKolvoWindowController::description() const
 void OKolvoWindowController::awakeFromNib()
 {
     MasterDictionary::masterDictionary().addObject(this, mTag);
+    // A dialog whose OK follows a view of the tree (enabled only while the view allows it)
+    // names that view in okButtonTag; the OK of its button box carries the tag.
+    bool ok = false;
+    const int okTag = mWindow->property("okButtonTag").toInt(&ok);
+    auto* buttons = mWindow->findChild<QDialogButtonBox*>();
+    if (!ok || okTag <= MasterDictionary::kHighestUnregisteredTag || buttons == nullptr)
+        return;
+    if (QPushButton* okButton = buttons->button(QDialogButtonBox::Ok))
+    {
+        SetTagForObject(okButton, okTag);
+        MasterDictionary::masterDictionary().addObject(okButton, okTag);
+    }
 }
 
 std::uint16_t OKolvoWindowController::Send(std::uint32_t eventID, std::uint32_t viewID, void* data)

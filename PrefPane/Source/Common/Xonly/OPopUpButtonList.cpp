@@ -1,4 +1,4 @@
-// A pop-up menu whose entries come from a list or function-menu view.
+// A pop-up menu whose entries come from a list view.
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
@@ -22,9 +22,9 @@ std::uint16_t Ask(const QObject* control, std::uint32_t event, SListRequest& req
                                     &request);
 }
 
-/// A title as UTF-8; text that is not valid UTF-8 is read in the Mac Japanese encoding (Shift
-/// JIS) when Qt knows it, else with replacement characters.
-QString TitleText(const char* text)
+} // namespace
+
+QString OPopUpButtonList::TitleText(const char* text)
 {
     const QByteArray bytes(text, static_cast<qsizetype>(std::strlen(text)));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -36,7 +36,6 @@ QString TitleText(const char* text)
         return japanese.decode(bytes);
     return QString::fromUtf8(bytes);
 }
-} // namespace
 
 void OPopUpButtonList::Rebuild()
 {
@@ -84,7 +83,8 @@ void OPopUpButtonList::HandleEventFromTranslator(std::int32_t update,
         SelectCurrent();
         break;
     case kUpdateHide:
-        setVisible(false);
+        // A hiding target (the row with the pop-up's label) goes with it.
+        OControlAdapters::SetShown(this, false);
         break;
     case kUpdateShow:
         if (currentIndex() < 0 && count() > 0)
@@ -95,6 +95,7 @@ void OPopUpButtonList::HandleEventFromTranslator(std::int32_t update,
             }
             OControlAdapters::SendAction(this);
         }
+        OControlAdapters::SetShown(this, true);
         setVisible(true);
         setEnabled(true);
         break;

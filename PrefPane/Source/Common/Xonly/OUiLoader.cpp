@@ -5,7 +5,11 @@
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
+#include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
+#include "PrefPane/Source/Common/Xonly/OKeystrokeTextField.h"
+#include "PrefPane/Source/Common/Xonly/OCalibrationWindow.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorPopUp.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OTabViewItem.h"
 #include "PrefPane/Source/Common/Xonly/OTitleButton.h"
@@ -42,10 +46,14 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"NumberTextField", Make<NumberTextField>},
     {"OTitleButton", Make<OTitleButton>},
     {"OPopUpButtonList", Make<OPopUpButtonList>},
+    {"OFunctionMenuButton", Make<OFunctionMenuButton>},
     {"ZelImageProgressIndicator", Make<ZelImageProgressIndicator>},
     {"ZelSlider", Make<ZelSlider>},
     {"ZelMatrix", Make<ZelMatrix>},
     {"OImageView", Make<OImageView>},
+    {"OKeystrokeTextField", Make<OKeystrokeTextField>},
+    {"OMonitorPopUp", Make<OMonitorPopUp>},
+    {"OCalibrationWindow", Make<OCalibrationWindow>},
 };
 
 /// Every widget under root, root first, in the order of the file.

@@ -1,12 +1,16 @@
 // The pane: its main view, start-up messages, tabs, about and help.
 #include "PrefPane/Source/Common/Xonly/com_kolvo_OTabletPrefPane.h"
 
+#include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
 #include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
+#include "PrefPane/Source/Common/Xonly/OTranslatorEventHandler.h"
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
+#include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
+#include "PrefPane/Source/Common/Xonly/UUtilities.h"
 #include "link/CMacOSXDriverInterface.h"
 #include "link/CStringManager.h"
 #include "model/CKolvoControlPanel.h"
@@ -87,17 +91,23 @@ void com_kolvo_OTabletPrefPane::LoadCommonDialogs(const fs::path& resources)
         OUiLoader loader(&OUiLoader::LocalizedText);
         QString error;
         std::unique_ptr<QWidget> root(loader.LoadFile(folder.filePath(name), nullptr, error));
+        // A tagged window that is not a sheet (the calibration window) registered itself as it
+        // was loaded; the pane keeps it.
+        if (qobject_cast<QDialog*>(root.get()) == nullptr &&
+            dynamic_cast<OTranslatorEventHandler*>(root.get()) != nullptr &&
+            GetTagForObject(root.get()) > MasterDictionary::kHighestUnregisteredTag)
+        {
+            mControllers.push_back(std::move(root));
+            continue;
+        }
         auto* dialog = qobject_cast<QDialog*>(root.get());
         const std::int32_t tag = GetTagForObject(dialog);
         if (dialog == nullptr || tag <= MasterDictionary::kHighestUnregisteredTag)
             continue;
         root.release();
         std::unique_ptr<QDialog> owned(dialog);
-        std::unique_ptr<OKolvoWindowController> controller;
-        if (dialog->property("orderOut").toBool())
-            controller = std::make_unique<OOrderOutController>(std::move(owned), tag);
-        else
-            controller = std::make_unique<OKolvoWindowController>(std::move(owned), tag);
+        std::unique_ptr<OKolvoWindowController> controller =
+            OWindowControllerFactory::Make(std::move(owned), tag);
         controller->awakeFromNib();
         mControllers.push_back(std::move(controller));
     }
@@ -116,6 +126,9 @@ void com_kolvo_OTabletPrefPane::mainViewDidLoad()
     mpEventTranslator = CEventTranslator::Instance();
     if (mpEventTranslator == nullptr)
         return;
+    // Choosing Ink for a side switch first checks that the host's Ink service runs.
+    if (auto* translator = dynamic_cast<CMacOSXEventTranslator*>(mpEventTranslator))
+        translator->SetInkCheck([] { UUtilities::CheckForInking(); });
     // Observing starts before the control panel, so the updates of the linking reach the
     // controls.
     StopObserving();
