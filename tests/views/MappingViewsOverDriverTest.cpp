@@ -384,6 +384,23 @@ TEST_F(MappingViewsOverDriverTest, MonitorChoiceListsTheDriversDisplaysAndMapsTo
     }
 }
 
+TEST_F(MappingViewsOverDriverTest, ADisplayChosenElsewhereShowsAsOneDisplayWithItsNumber)
+{
+    Start(Profile(kTwoDisplays));
+    // Area kind 1 with monitor 2 reads as choice 4; the pop-up of the three kinds shows it as
+    // "one display", the display pop-up as the second display.
+    Control({"set", "pen", "screen-area", "1"});
+    Control({"set", "pen", "monitor", "2"});
+    ASSERT_EQ(Event(kEventSetValue, 1212), kNoErr);
+    EXPECT_EQ(GetNumber(2351), 2);
+    EXPECT_EQ(ChosenMonitor(), 2u);
+    EXPECT_TRUE(Sent(2352, kUpdateShow));
+    // Choosing "one display" again keeps the display.
+    ASSERT_EQ(SetNumber(2351, 2), kNoErr);
+    EXPECT_EQ(Control({"get", "pen", "monitor"}), "2");
+    ASSERT_EQ(Event(kEventApply, 2350), kNoErr);
+}
+
 TEST_F(MappingViewsOverDriverTest, CancelOfTheMonitorChoiceGoesBackToTheDesktop)
 {
     Start(Profile(kTwoDisplays));
