@@ -544,7 +544,7 @@ TEST_F(UpperViewOverDriverTest, DialogsOpenFromAnywhereOverTheirGroupings)
         std::uint32_t eventID;
         EViewID dialog;
         bool overTablet;
-    } cases[] = {{2253, kEventSetValue, 3000, false},
+    } cases[] = {{2253, kEventSetValue, 3000, true}, // at the chosen tablet's position
                  {3503, kEventSetValue, 2250, false},
                  {4300, kEventUpdate, 4300, true}};
     for (const SCase& row : cases)
