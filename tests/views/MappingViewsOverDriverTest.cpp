@@ -384,6 +384,37 @@ TEST_F(MappingViewsOverDriverTest, MonitorChoiceListsTheDriversDisplaysAndMapsTo
     }
 }
 
+TEST_F(MappingViewsOverDriverTest, ProportionsAndTabletAreaAreKeptOnOkAndPutBackOnCancel)
+{
+    struct SCase
+    {
+        const char* name;
+        EViewID view;
+        std::int32_t value;
+        const char* setting;
+        const char* stored; ///< the driver's code for value
+    };
+    const SCase cases[] = {
+        {"proportions kept", 2354, 1, "proportions", "1"},
+        {"proportions free", 2354, 0, "proportions", "2"},
+        {"a portion of the tablet", 2355, 1, "tablet-area", "1"},
+        {"the whole tablet", 2355, 0, "tablet-area", "0"},
+    };
+    Start(Profile(kOneDisplay));
+    for (const bool ok : {false, true})
+        for (const SCase& row : cases)
+        {
+            SCOPED_TRACE(std::string(row.name) + (ok ? ", OK" : ", Cancel"));
+            const std::string before = Control({"get", "pen", row.setting});
+            ASSERT_EQ(Event(kEventSetValue, 1212), kNoErr);
+            ASSERT_EQ(SetNumber(row.view, row.value), kNoErr);
+            EXPECT_EQ(Control({"get", "pen", row.setting}), row.stored) << "stored at once";
+            EXPECT_EQ(GetNumber(row.view), row.value);
+            ASSERT_EQ(Event(ok ? kEventApply : kEventRevert, 2350), kNoErr);
+            EXPECT_EQ(Control({"get", "pen", row.setting}), ok ? row.stored : before);
+        }
+}
+
 TEST_F(MappingViewsOverDriverTest, ADisplayChosenElsewhereShowsAsOneDisplayWithItsNumber)
 {
     Start(Profile(kTwoDisplays));
