@@ -340,6 +340,14 @@ TEST_F(MappingViewsOverDriverTest, MonitorChoiceListsTheDriversDisplaysAndMapsTo
         Start(Profile(*row.displays));
         ASSERT_EQ(Event(kEventSetValue, 1212), kNoErr);
         EXPECT_EQ(MonitorList(), row.list);
+        // The pop-up builds its list once, and again only when the displays change.
+        for (const std::uint32_t expected : {1u, 0u})
+        {
+            std::uint32_t rebuild = 99;
+            SListRequest ask = SListRequest::ChildData(nullptr, kSubdataRebuild, &rebuild);
+            ASSERT_EQ(Event(kEventGetValue, 2352, &ask), kNoErr);
+            EXPECT_EQ(rebuild, expected);
+        }
 
         // Whole desktop: no monitor to choose.
         ASSERT_EQ(SetNumber(2351, 0), kNoErr);
