@@ -4,6 +4,10 @@
 #include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
+#include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
+#include "PrefPane/Source/Common/Xonly/OMapPicture.h"
+#include "PrefPane/Source/Common/Xonly/OMapRelationship.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
 #include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
@@ -52,6 +56,10 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"ZelSlider", Make<ZelSlider>},
     {"ZelMatrix", Make<ZelMatrix>},
     {"OImageView", Make<OImageView>},
+    {"ODragHandlesCtrl", Make<ODragHandlesCtrl>},
+    {"OMapRelationship", Make<OMapRelationship>},
+    {"OMapPicture", Make<OMapPicture>},
+    {"OMonitorLayoutView", Make<OMonitorLayoutView>},
     {"OKeystrokeTextField", Make<OKeystrokeTextField>},
     {"OMonitorPopUp", Make<OMonitorPopUp>},
     {"OCalibrationWindow", Make<OCalibrationWindow>},

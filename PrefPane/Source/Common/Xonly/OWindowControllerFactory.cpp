@@ -4,6 +4,10 @@
 #include "PrefPane/Source/Common/Xonly/OKeystrokeController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeNameController.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
+#include "PrefPane/Source/Common/Xonly/OMouseModeDetailsController.h"
+#include "PrefPane/Source/Common/Xonly/OPenModeDetailsController.h"
+#include "PrefPane/Source/Common/Xonly/OPortionOfDisplayController.h"
+#include "PrefPane/Source/Common/Xonly/OPortionOfTabletController.h"
 #include "PrefPane/Source/Common/Xonly/ORunController.h"
 #include "PrefPane/Source/Common/Xonly/OSelectTabletController.h"
 
@@ -34,6 +38,10 @@ constexpr SControllerClass kControllerClasses[] = {
     {"OKeystrokeNameController", Make<OKeystrokeNameController>},
     {"ORunController", Make<ORunController>},
     {"OSelectTabletController", Make<OSelectTabletController>},
+    {"OPortionOfDisplayController", Make<OPortionOfDisplayController>},
+    {"OPortionOfTabletController", Make<OPortionOfTabletController>},
+    {"OPenModeDetailsController", Make<OPenModeDetailsController>},
+    {"OMouseModeDetailsController", Make<OMouseModeDetailsController>},
 };
 } // namespace
 
