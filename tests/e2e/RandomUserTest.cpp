@@ -84,9 +84,15 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
             else
                 Pane().SendToTree(1, kDialogOpeners[pick(0, 3)], nullptr);
             break;
-        case 1: // a tab, as the user picks it
-            Pane().SelectTab(1151 + pick(0, 17));
+        case 1: // a tab, as the user picks it; a sheet on the window covers the tabs
+        {
+            const int tab = 1151 + pick(0, 17);
+            if (OpenDialog(0) == nullptr)
+                Pane().SelectTab(tab);
+            else
+                EXPECT_FALSE(Pane().SelectTab(tab));
             break;
+        }
         case 2: // something typed into the tree as a control would, in or out of range
         {
             qint32 value = anyValue();

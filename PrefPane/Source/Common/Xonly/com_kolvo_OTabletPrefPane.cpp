@@ -192,7 +192,9 @@ bool com_kolvo_OTabletPrefPane::DriverAnswers() const
 
 bool com_kolvo_OTabletPrefPane::SelectTab(int identifier)
 {
-    if (!mTabView || mTabView->isHidden())
+    // A sheet on the window takes the window's input: the tabs under it cannot be chosen, and
+    // the view tree gives the sheet every event until it ends.
+    if (!mTabView || mTabView->isHidden() || currentActiveSheet() != nullptr)
         return false;
     for (int i = 0; i < mTabView->count(); ++i)
         if (GetTagForObject(mTabView->widget(i)) == identifier)
