@@ -375,4 +375,35 @@ TEST_F(ToolPagesEndToEnd, MousePageOffersThePucksFunctionsAndWritesTheChoice)
     EXPECT_EQ(Control<QComboBox>(kMouseButton2)->currentData().toString().toStdString(),
               Ctl({"get", path}));
 }
+TEST_F(ToolPagesEndToEnd, MouseWheelFunctionAndSpeedReachTheDriverAndSpeedOnlyForScrolling)
+{
+    Start("mouse-only.json", 1153);
+    Refreshes(1);
+    auto* function = Pane().MainView()->findChild<QWidget*>("mMouseWheelFunction");
+    auto* speed = Control<QAbstractSlider>(1306);
+    ASSERT_NE(function, nullptr);
+    ASSERT_NE(speed, nullptr);
+    ASSERT_TRUE(function->isVisibleTo(function->window())) << "the mouse has a wheel";
+    const std::string wheel = "tablet:0/record:0/part:32/";
+    const struct
+    {
+        const char* cell;
+        const char* code;
+        bool speedEnabled;
+    } rows[] = {{"mMouseWheelZoom", "1", false},
+                {"mMouseWheelOff", "3", false},
+                {"mMouseWheelScroll", "0", true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.cell);
+        auto* cell = Pane().MainView()->findChild<QAbstractButton*>(row.cell);
+        ASSERT_NE(cell, nullptr);
+        Key(cell, Qt::Key_Space);
+        EXPECT_EQ(Ctl({"get", wheel + "41"}), row.code);
+        Refreshes(1);
+        EXPECT_EQ(speed->isEnabled(), row.speedEnabled);
+    }
+    SlideTo(speed, 5);
+    EXPECT_EQ(Ctl({"get", wheel + "108"}), "5");
+}
 } // namespace
