@@ -406,4 +406,27 @@ TEST_F(ToolPagesEndToEnd, MouseWheelFunctionAndSpeedReachTheDriverAndSpeedOnlyFo
     SlideTo(speed, 5);
     EXPECT_EQ(Ctl({"get", wheel + "108"}), "5");
 }
+TEST_F(ToolPagesEndToEnd, ResetPenBringsThePensDefaultsBackAndLeavesTheMouse)
+{
+    Start();
+    SlideTo(Control<QAbstractSlider>(kTipFeel), 6);
+    SlideTo(Control<QAbstractSlider>(kDoubleClick), 0);
+    Choose(kLowerSwitch, 20);
+    const std::string mouseButton = "tablet:0/record:1/part:1/41";
+    Ctl({"set", mouseButton, "19"});
+    const char* const names[] = {"click-threshold", "tip-feel", "double-click-distance",
+                                 "side-switch-1"};
+    for (const char* name : names)
+        ASSERT_NE(Ctl({"get", "pen", name}), Ctl({"get-default", "pen", name})) << name;
+    auto* reset = Control<QPushButton>(kPenDefault);
+    ASSERT_NE(reset, nullptr);
+    Key(reset, Qt::Key_Space);
+    for (const char* name : names)
+        EXPECT_EQ(Ctl({"get", "pen", name}), Ctl({"get-default", "pen", name})) << name;
+    EXPECT_EQ(Ctl({"get", mouseButton}), "19") << "another tool keeps its settings";
+    Refreshes(1);
+    qint32 level = -1;
+    Pane().SendToTree(0, kTipFeel, &level);
+    EXPECT_EQ(Control<QAbstractSlider>(kTipFeel)->value(), level);
+}
 } // namespace
