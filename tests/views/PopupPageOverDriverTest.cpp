@@ -365,13 +365,15 @@ struct SCancelCase
     std::string expected;
 };
 
-TEST_F(PopupPageOverDriverTest, ACancelledNewKeystrokeEntryLeavesTheMenuAsItWas)
+TEST_F(PopupPageOverDriverTest, ACancelledNewEntryLeavesTheMenuAsItWas)
 {
     const SCancelCase cases[] = {
         {"keystroke dialog cancelled", CPopupListSuperView::kAddKeystroke,
          {{2000, kEventRevert}}, kDefaultMenu},
         {"name dialog cancelled", CPopupListSuperView::kAddKeystroke,
          {{2000, kEventApply}, {2050, kEventRevert}}, kDefaultMenu},
+        {"run-application dialog cancelled", CPopupListSuperView::kAddApplication,
+         {{2200, kEventRevert}}, kDefaultMenu},
     };
     for (const SCancelCase& row : cases)
     {
