@@ -282,36 +282,60 @@ TEST_F(WindowsOverDriver, WithTwoTabletsTheUsersChoiceBecomesTheDriversCurrentTa
 TEST_F(WindowsOverDriver, InkAsksOnlyWhenTheInkServiceIsNotThere)
 {
     Start();
-    int asked = 0;
-    QString askedTitle;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout,
-                     [&]
-                     {
-                         for (QWidget* widget : QApplication::topLevelWidgets())
-                             if (auto* box = qobject_cast<QMessageBox*>(widget);
-                                 box != nullptr && box->isVisible())
-                             {
-                                 ++asked;
-                                 askedTitle = box->windowTitle();
-                                 for (QAbstractButton* button : box->buttons())
-                                     if (box->buttonRole(button) == QMessageBox::NoRole)
-                                         button->click();
-                             }
-                     });
-    poll.start(20);
+    const auto openAlert = [&]() -> QMessageBox*
+    {
+        for (auto* box : window.findChildren<QMessageBox*>())
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    };
     ASSERT_EQ(ChooseFunction(24), kNoErr);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(askedTitle.toStdString(), "Handwriting recognition is turned off");
-    EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "24") << "the function is set all the same";
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr) << "the question is put on the pane's window";
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(alert->windowTitle().toStdString(), "Handwriting recognition is turned off");
+    EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "24")
+        << "the function is set without waiting for the answer";
+    for (QAbstractButton* button : alert->buttons())
+        if (alert->buttonRole(button) == QMessageBox::NoRole)
+            button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openAlert(), nullptr);
+    EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "24");
 
     ASSERT_EQ(ChooseFunction(2), kNoErr);
     CPortServerThread ink(env.PortDirectory(), UUtilities::kInkPortName,
                           [](const SPortRequest&, std::vector<std::uint8_t>&) {});
     ASSERT_EQ(ChooseFunction(24), kNoErr);
-    EXPECT_EQ(asked, 1) << "with the service there, nothing is asked";
+    EXPECT_EQ(openAlert(), nullptr) << "with the service there, nothing is asked";
     EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "24");
 }
+
+TEST_F(WindowsOverDriver, TheInkQuestionsAnswersAreReported)
+{
+    struct SRow
+    {
+        QMessageBox::ButtonRole role;
+        int answer;
+    };
+    QWidget parent;
+    parent.show();
+    for (const SRow row : {SRow{QMessageBox::YesRole, 1}, SRow{QMessageBox::NoRole, 0},
+                           SRow{QMessageBox::RejectRole, 1}})
+    {
+        SCOPED_TRACE(row.role);
+        int answer = -1;
+        EXPECT_EQ(UUtilities::CheckForInking(&parent, [&](int given) { answer = given; }), 0);
+        auto* alert = parent.findChild<QMessageBox*>();
+        ASSERT_NE(alert, nullptr);
+        for (QAbstractButton* button : alert->buttons())
+            if (alert->buttonRole(button) == row.role)
+                button->click();
+        EXPECT_EQ(answer, row.answer);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(WindowsOverDriver, ATabletButtonsKeystrokeIsNamedAndCancellingTheNameRestoresBoth)
 {
     constexpr std::uint32_t kFirstButtonMenu = 1261;
