@@ -237,6 +237,7 @@ TEST_F(WindowsOverDriver, WithTwoTabletsTheUsersChoiceBecomesTheDriversCurrentTa
         SCOPED_TRACE(row.entry);
         QStringList offered;
         bool refreshedWhileOpen = false;
+        bool stayedOpen = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout,
                          [&]
@@ -254,6 +255,10 @@ TEST_F(WindowsOverDriver, WithTwoTabletsTheUsersChoiceBecomesTheDriversCurrentTa
                                  return;
                              poll.stop();
                              refreshedWhileOpen = !pane->timersArePaused();
+                             // Neither Escape nor closing leaves the pane without a tablet.
+                             QTest::keyClick(dialog, Qt::Key_Escape);
+                             dialog->close();
+                             stayedOpen = dialog->isVisible();
                              auto* list = dialog->findChild<QComboBox*>();
                              for (int i = 0; i < list->count(); ++i)
                                  offered << list->itemText(i);
@@ -269,6 +274,7 @@ TEST_F(WindowsOverDriver, WithTwoTabletsTheUsersChoiceBecomesTheDriversCurrentTa
         EXPECT_EQ(offered, (QStringList{QStringLiteral("Penvia Tablet M"),
                                         QStringLiteral("Penvia Tablet S")}));
         EXPECT_FALSE(refreshedWhileOpen) << "the timers pause while the window is up";
+        EXPECT_TRUE(stayedOpen);
         EXPECT_TRUE(pane->driverLoaded());
         EXPECT_EQ(Ctl({"get", "driver", "current-tablet"}), row.current);
         EXPECT_FALSE(pane->timersArePaused()) << "the refresh runs again";
