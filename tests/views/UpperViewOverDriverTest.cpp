@@ -310,6 +310,9 @@ TEST_F(UpperViewOverDriverTest, TabletWithoutToolsOpensOnThePopupPage)
                                    {1153, 1},
                                    {1168, 0},
                                    {1161, 1},
+                                   // The page's list is shown and loads its rows.
+                                   {1505, 2},
+                                   {1505, 0},
                                    {1168, 0}}));
     EXPECT_EQ(mpUpper->CurrentPage(), mpUpper->OwnedView(1500));
     ASSERT_NE(mpUpper->PageGrouping(), nullptr);

@@ -1,6 +1,10 @@
 // Makes the window controller of a dialog loaded from an interface file.
 #include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
 
+#include "PrefPane/Source/Common/Xonly/OAboutBoxController.h"
+#include "PrefPane/Source/Common/Xonly/OCalibratePhaseController.h"
+#include "PrefPane/Source/Common/Xonly/OChooseCalModeController.h"
+#include "PrefPane/Source/Common/Xonly/ODiagnosticsController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeNameController.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
@@ -42,6 +46,10 @@ constexpr SControllerClass kControllerClasses[] = {
     {"OPortionOfTabletController", Make<OPortionOfTabletController>},
     {"OPenModeDetailsController", Make<OPenModeDetailsController>},
     {"OMouseModeDetailsController", Make<OMouseModeDetailsController>},
+    {"OAboutBoxController", Make<OAboutBoxController>},
+    {"ODiagnosticsController", Make<ODiagnosticsController>},
+    {"OCalibratePhaseController", Make<OCalibratePhaseController>},
+    {"OChooseCalModeController", Make<OChooseCalModeController>},
 };
 } // namespace
 
