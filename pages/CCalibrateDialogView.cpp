@@ -44,8 +44,8 @@ OSErr16 CCalibrateDialogView::Init()
                 TViewFactory<CItemView>::CreateAndRegisterItemView(row.view, row.item, this);
             err != kNoErr)
             return err;
-    if (const OSErr16 err = TViewFactory<CItemView>::CreateItemView(
-            kViewReadingX, kItemRawReading6, mpReadingX, kTypeLong);
+    if (const OSErr16 err = TViewFactory<CItemView>::CreateItemView(kViewReadingX, kItemRawReading6,
+                                                                    mpReadingX, kTypeLong);
         err != kNoErr)
         return err;
     return TViewFactory<CItemView>::CreateItemView(kViewReadingY, kItemRawReading7, mpReadingY,
@@ -55,8 +55,8 @@ OSErr16 CCalibrateDialogView::Init()
 OSErr16 CCalibrateDialogView::Link(CDataGrouping* grouping, std::uint32_t index)
 {
     CSuperView::Link(grouping, index);
-    mpReadingX->Link(grouping, kLinkSelf);
-    mpReadingY->Link(grouping, kLinkSelf);
+    mpReadingX->Link(mpLinkedGrouping, kLinkSelf);
+    mpReadingY->Link(mpLinkedGrouping, kLinkSelf);
     // The values to go back to are the driver's present ones, not what was read long ago.
     SEvent refresh{kEventUpdate, kViewAll, nullptr};
     EventHandler(&refresh);

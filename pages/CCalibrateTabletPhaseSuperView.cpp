@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace
 {
@@ -37,27 +36,25 @@ constexpr std::int16_t kSecondStageDone = 201;
 /// text that is not ours to trust is never handed to printf as a format.
 void FormatNumber(const char* format, std::uint32_t value, char* out, std::size_t size)
 {
-    const std::string text(format);
-    std::string result = text;
-    for (std::size_t pos = text.find('%'); pos != std::string::npos; pos = text.find('%', pos + 2))
+    for (const char* percent = std::strchr(format, '%'); percent != nullptr;
+         percent = std::strchr(percent + 2, '%'))
     {
-        std::size_t end = pos + 1;
-        while (end < text.size() && text[end] == 'l')
+        const char* end = percent + 1;
+        while (*end == 'l')
             ++end;
-        if (end < text.size() && std::strchr("duxX", text[end]) != nullptr)
+        if (*end != '\0' && std::strchr("duxX", *end) != nullptr)
         {
-            char number[16] = {};
-            std::snprintf(number, sizeof number, text[end] == 'x' ? "%lx"
-                                                 : text[end] == 'X' ? "%lX"
-                                                                    : "%lu",
-                          static_cast<unsigned long>(value));
-            result = text.substr(0, pos) + number + text.substr(end + 1);
-            break;
+            const char* numberFormat = *end == 'x'   ? "%.*s%lx%s"
+                                       : *end == 'X' ? "%.*s%lX%s"
+                                                     : "%.*s%lu%s";
+            std::snprintf(out, size, numberFormat, static_cast<int>(percent - format), format,
+                          static_cast<unsigned long>(value), end + 1);
+            return;
         }
-        if (end >= text.size())
+        if (*end == '\0')
             break;
     }
-    std::snprintf(out, size, "%s", result.c_str());
+    std::snprintf(out, size, "%s", format);
 }
 } // namespace
 
@@ -188,8 +185,8 @@ OSErr16 CCalibrateTabletPhaseSuperView::EventHandler(SEvent* event)
         if (event->viewID == kViewProgress && event->eventData != nullptr)
         {
             // The bar shows the progress only while a stage runs or after a failure.
-            const bool running = mPhase == kPhaseFirstStage || mPhase == kPhaseSecondStage ||
-                                 mPhase == kPhaseFailed;
+            const bool running =
+                mPhase == kPhaseFirstStage || mPhase == kPhaseSecondStage || mPhase == kPhaseFailed;
             const std::uint32_t shown = running ? progress : 0;
             std::memcpy(event->eventData, &shown, sizeof shown);
             return kErrHandled;

@@ -5,6 +5,9 @@
 #include "model/EDriverDataItem.h"
 #include "model/ESubordinateContainer.h"
 #include "model/UItemAccess.h"
+#include "pages/CCalibrateTabletPhaseSuperView.h"
+#include "pages/CCalibrateTabletSizeSuperView.h"
+#include "pages/CChooseCalModeSuperView.h"
 #include "pages/CDriverVersionView.h"
 #include "pages/CProximityItemView.h"
 #include "pages/CReadOnlyTabletListView.h"
@@ -145,6 +148,30 @@ constexpr std::uint16_t kToolKindEraser = 0xC000;
 constexpr std::uint32_t kTipPart = 1;
 constexpr std::uint32_t kEraserPart = 4;
 
+/// Makes the calibration dialog of viewID, of its own class, with parent as its parent.
+template <typename T>
+OSErr16 MakeDialog(EViewID viewID, CSuperView* parent, std::unique_ptr<CSuperView>& out)
+{
+    std::unique_ptr<T> made;
+    const OSErr16 err = TViewFactory<T>::CreateSuperView(viewID, parent, made);
+    out = std::move(made);
+    return err;
+}
+
+OSErr16 MakeCalibrationDialog(EViewID viewID, CSuperView* parent,
+                              std::unique_ptr<CSuperView>& out)
+{
+    switch (viewID)
+    {
+    case 4230:
+        return MakeDialog<CCalibrateTabletPhaseSuperView>(viewID, parent, out);
+    case 4220:
+        return MakeDialog<CChooseCalModeSuperView>(viewID, parent, out);
+    default:
+        return MakeDialog<CCalibrateTabletSizeSuperView>(viewID, parent, out);
+    }
+}
+
 bool In(std::uint16_t model, std::uint16_t first, std::uint16_t last)
 {
     return model >= first && model <= last;
@@ -232,7 +259,11 @@ OSErr16 CTechDiagnosticSuperView::Link(CDataGrouping* root, std::uint32_t /*inde
         UItemAccess::Read(*root, kItemSelectedRow, position);
     if (const OSErr16 err = InternalLink(root, position, true); err != kNoErr)
         return err;
-    return CDialogSuperView::Link(root, position);
+    if (const OSErr16 err = CDialogSuperView::Link(root, position); err != kNoErr)
+        return err;
+    // The list's control asks for its rows again, now that its questions reach the dialog.
+    SendUpdateFor(kViewTabletList, kUpdateValue);
+    return kNoErr;
 }
 
 OSErr16 CTechDiagnosticSuperView::InternalLink(CDataGrouping* root, std::uint32_t position,
@@ -285,7 +316,7 @@ void CTechDiagnosticSuperView::FollowTabletThatWentAway()
             break;
         tabletHeld = tablet == linked && tablet->Serial() == mTabletSerial;
     }
-    for (std::uint32_t i = 1; tabletHeld && !toolHeld; ++i)
+    for (std::uint32_t i = 1; linked != nullptr && tabletHeld && !toolHeld; ++i)
     {
         CDataGrouping* tool = linked->GetHeldSubordinate(i, kSubPrimary);
         if (tool == nullptr)
@@ -331,6 +362,8 @@ OSErr16 CTechDiagnosticSuperView::Unlink()
     mpDriverVersionView->Unlink();
     mpOptionsView->Unlink();
     mpTabletList->Unlink();
+    mpTool = nullptr;
+    mToolSerial = 0;
     return kNoErr;
 }
 
@@ -389,11 +422,8 @@ OSErr16 CTechDiagnosticSuperView::OpenCalibrationDialog(EViewID viewID)
             continue;
         if (!mCalibrationDialogs[i])
         {
-            std::unique_ptr<CSuperView> dialog(new (std::nothrow) CDialogSuperView(viewID));
-            if (!dialog)
-                return kErrNoMemory;
-            dialog->SetParentView(this);
-            if (const OSErr16 err = dialog->Init(); err != kNoErr)
+            std::unique_ptr<CSuperView> dialog;
+            if (const OSErr16 err = MakeCalibrationDialog(viewID, this, dialog); err != kNoErr)
                 return err;
             mCalibrationDialogs[i] = std::move(dialog);
         }

@@ -205,7 +205,7 @@ TEST_F(BundleInterfaceFiles, PagesAndDialogsCarryTheirTagsAndLocalizedTexts)
     const SInterfaceFile files[] = {
         {"MainView.ui",
          {1151, 1153, 1201, 1202, 1203, 1204, 1207, 1208, 1210, 1211, 1223, 1224, 1228, 1301,
-          1302, 1303, 1304, 1310, 1319, 1305, 1306}},
+          1302, 1303, 1304, 1305, 1306, 1310, 1319}},
         // The tablet pages: the tablet tab and the five-button tablet tab.
         {"MainView.ui",
          {1155, 1406, 1408, 1261, 1262, 1270, 1281, 1282, 1290, 1407, 1402, 1401, 1411, 1412,

@@ -6,6 +6,7 @@
 #include "pages/CCalibrateTabView.h"
 #include "pages/CCalibrateTabletPhaseSuperView.h"
 #include "pages/CCalibrateTabletSizeSuperView.h"
+#include "pages/CChooseCalModeSuperView.h"
 #include "pages/SMenuRequest.h"
 #include "tests/support/CDriverProcess.h"
 #include "tests/support/CTempFolder.h"
@@ -272,6 +273,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SEndCase{"Cancel", kEventRevert, "0,0,0", "47664,26811,1", "0", "5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CalibrationViewsTest, CancelGoesBackToWhatTheDriverHeldWhenTheDialogOpened)
+{
+    Start();
+    ChooseMonitor(2);
+    ASSERT_EQ(Event(kEventRevert, kDialog), kNoErr);
+    // Changed elsewhere between two calibrations: the second Cancel keeps that change.
+    Control({"set", kOriginPath, "7,8,0"});
+    ChooseMonitor(2);
+    std::int32_t origin[3] = {865, 872, -1};
+    ASSERT_EQ(Event(kEventSetValue, 4101, origin), kNoErr);
+    ASSERT_EQ(Event(kEventRevert, kDialog), kNoErr);
+    EXPECT_EQ(Control({"get", kOriginPath}), "7,8,0");
+}
+
 TEST_F(CalibrationViewsTest, ResetOnThePageResetsThePensMapping)
 {
     Start();
@@ -371,6 +386,43 @@ TEST_F(CalibrationViewsTest, ARunOfTheDriverGoesThroughBothStagesAndTheBarEmptie
     EXPECT_EQ(Control({"get", "system/229"}), "1");
 }
 
+TEST_F(CalibrationViewsTest, TheDiagnosticsOpenTheCalibrationDialogsOfTheirOwnClasses)
+{
+    Start();
+    ASSERT_EQ(Event(kEventSetValue, 2253), kNoErr);
+    ASSERT_NE(mpUpper->TopEventTarget(), nullptr);
+    ASSERT_EQ(mpUpper->TopEventTarget()->ViewID(), 3000u);
+    struct SOpen
+    {
+        EViewID button;
+        EViewID dialog;
+        bool (*isOfItsClass)(CKolvoView*);
+    };
+    const SOpen opens[] = {
+        {3002, 4200,
+         [](CKolvoView* v) { return dynamic_cast<CCalibrateTabletSizeSuperView*>(v) != nullptr; }},
+        {4222, 4230,
+         [](CKolvoView* v) { return dynamic_cast<CCalibrateTabletPhaseSuperView*>(v) != nullptr; }},
+        {4223, 4220,
+         [](CKolvoView* v) { return dynamic_cast<CChooseCalModeSuperView*>(v) != nullptr; }},
+        {4224, 4203,
+         [](CKolvoView* v) { return dynamic_cast<CCalibrateTabletSizeSuperView*>(v) != nullptr; }},
+    };
+    for (const SOpen& row : opens)
+    {
+        SCOPED_TRACE(row.button);
+        std::int32_t pressed = 1;
+        ASSERT_EQ(Event(kEventSetValue, row.button, &pressed), kNoErr);
+        CKolvoView* top = mpUpper->TopEventTarget();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->ViewID(), row.dialog);
+        EXPECT_TRUE(row.isOfItsClass(top));
+        ASSERT_EQ(Event(kEventRevert, row.dialog), kNoErr);
+        ASSERT_EQ(mpUpper->TopEventTarget()->ViewID(), 3000u);
+    }
+    ASSERT_EQ(Event(kEventRevert, 3000), kNoErr);
+}
+
 /// The tablet-size dialog by model: whether it shows the size field and writes the size back.
 struct SSizeCase
 {
@@ -404,4 +456,72 @@ INSTANTIATE_TEST_SUITE_P(Models, CalibrationSizeDialog,
                          ::testing::Values(SSizeCase{210, true}, SSizeCase{305, false},
                                            SSizeCase{224, false}),
                          [](const auto& info) { return std::to_string(info.param.model); });
+} // namespace
+
+namespace
+{
+/// The tablet-size dialog over a driver that records every request: the real driver cannot show
+/// a value written back unchanged. Items 43 (the size) and 20 (the model) sit at parameters 43
+/// and 20 of the grouping.
+struct SWriteBackCase
+{
+    std::uint16_t model;
+    bool showsSize;
+    bool writesBack;
+};
+
+class CalibrationSizeWriteBack : public ViewTest,
+                                 public ::testing::WithParamInterface<SWriteBackCase>
+{
+};
+
+TEST_P(CalibrationSizeWriteBack, SomeModelsGetTheirSizeWrittenBackBeforeTheWindowOpens)
+{
+    const SWriteBackCase& row = GetParam();
+    mpGrouping->types = {{kItemCalibrationSize, kTypeShort}, {kItemTabletModel, kTypeShort}};
+    mDriver.SetValueOf(mpGrouping->ItemKey(kItemCalibrationSize), std::uint16_t{321});
+    mDriver.SetValueOf(mpGrouping->ItemKey(kItemTabletModel), row.model);
+    std::unique_ptr<CCalibrateTabletSizeSuperView> dialog;
+    ASSERT_EQ(TViewFactory<CCalibrateTabletSizeSuperView>::CreateSuperView(4200, nullptr, dialog),
+              kNoErr);
+    mDriver.ClearRequests();
+    ASSERT_EQ(dialog->Link(mpGrouping.get(), CKolvoView::kLinkSelf), kNoErr);
+
+    const auto sets = mDriver.Requests(kCmdSet);
+    ASSERT_EQ(sets.size(), row.writesBack ? 1u : 0u);
+    if (row.writesBack)
+    {
+        const CDataKey size = mpGrouping->ItemKey(kItemCalibrationSize);
+        EXPECT_EQ(sets[0].path, CRecordingDriver::PathText(size));
+        EXPECT_EQ(sets[0].value, CRecordingDriver::BytesOf(std::uint16_t{321}));
+    }
+    const auto sent = TakeSent();
+    const auto opened = std::find(sent.begin(), sent.end(), SentUpdate{4200, kUpdateValue});
+    ASSERT_NE(opened, sent.end()) << "the dialog opens";
+    const auto shown = std::find(sent.begin(), sent.end(), SentUpdate{4202, kUpdateShow});
+    EXPECT_EQ(shown != sent.end() && shown < opened &&
+                  std::count(sent.begin(), sent.end(), *shown) == 2,
+              row.showsSize);
+    SEvent cancel{kEventRevert, 4200, nullptr};
+    dialog->EventHandler(&cancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CalibrationSizeWriteBack,
+                         ::testing::Values(SWriteBackCase{305, false, true},
+                                           SWriteBackCase{265, false, true},
+                                           SWriteBackCase{210, true, false},
+                                           SWriteBackCase{224, false, false}),
+                         [](const auto& info) { return std::to_string(info.param.model); });
+
+TEST_F(ViewTest, ASizeDialogWhoseModelCannotBeReadStaysClosed)
+{
+    mpGrouping->types = {{kItemCalibrationSize, kTypeShort}, {kItemTabletModel, kTypeShort}};
+    mDriver.ScriptResult(mpGrouping->ItemKey(kItemTabletModel), kCmdGet, kErrNotFound);
+    std::unique_ptr<CCalibrateTabletSizeSuperView> dialog;
+    ASSERT_EQ(TViewFactory<CCalibrateTabletSizeSuperView>::CreateSuperView(4200, nullptr, dialog),
+              kNoErr);
+    EXPECT_NE(dialog->Link(mpGrouping.get(), CKolvoView::kLinkSelf), kNoErr);
+    const auto sent = TakeSent();
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), SentUpdate{4200, kUpdateValue}), sent.end());
+}
 } // namespace

@@ -5,6 +5,7 @@
 #include "PrefPane/Source/Common/Xonly/OImageResources.h"
 #include "PrefPane/Source/Common/Xonly/OTabletPrefPaneBase.h"
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
+#include "PrefPane/Source/Common/Xonly/TabletEvents.h"
 #include "views/CEventTranslator.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,14 +40,15 @@ enum : std::uint32_t
 /// The dimming over every display: black at a fifth of full strength.
 constexpr double kOverlayOpacity = 0.2;
 
-/// Whether event came from a tablet's pen (its tip or its eraser), not a mouse or a puck.
-bool IsPenPress(const QTabletEvent& event)
+/// Whether event is a press of a tablet's pen (its tip or its eraser): a tablet pointer event
+/// from anything but a puck, as a tablet press or as the mouse press made from one.
+bool IsPenPress(const QPointerEvent& event)
 {
-    if (event.type() != QEvent::TabletPress)
+    if (event.type() != QEvent::TabletPress && event.type() != QEvent::MouseButtonPress)
         return false;
-    const QPointingDevice::PointerType pointer = event.pointerType();
-    return pointer == QPointingDevice::PointerType::Pen ||
-           pointer == QPointingDevice::PointerType::Eraser;
+    if (!TabletEvents(&event).zelIsTabletPointerEvent())
+        return false;
+    return event.pointerType() != QPointingDevice::PointerType::Cursor;
 }
 
 /// x rounded to the nearest integer, ties to even.
@@ -94,6 +97,7 @@ OCalibrationWindow::OCalibrationWindow(QWidget* parent)
 
 OCalibrationWindow::~OCalibrationWindow()
 {
+    hide();
     SetCursorHidden(false);
     QObject::disconnect(mStateObserver);
 }
@@ -138,8 +142,8 @@ void OCalibrationWindow::FindControls()
             connect(button, &QAbstractButton::clicked, this, action);
         }
     if (!mpChosenMonitor)
-        mpChosenMonitor =
-            qobject_cast<QComboBox*>(MasterDictionary::masterDictionary().objectForTag(kChosenMonitorTag));
+        mpChosenMonitor = qobject_cast<QComboBox*>(
+            MasterDictionary::masterDictionary().objectForTag(kChosenMonitorTag));
     if (mCrosshairs.isNull())
     {
         mCrosshairs = OImageResources::imageWithResourceName(QStringLiteral("crosshairs"));
@@ -262,11 +266,11 @@ void OCalibrationWindow::ShowTarget(int target)
 
 void OCalibrationWindow::StartAttempt()
 {
-    for (QAbstractButton* button : {mpOKButton.data(), mpCancelButton.data(), mpTryAgainButton.data()})
+    for (QAbstractButton* button :
+         {mpOKButton.data(), mpCancelButton.data(), mpTryAgainButton.data()})
         if (button != nullptr)
             button->hide();
-    if (mpInstructions)
-        mpInstructions->show();
+    SetInstructions("Calibrate instructions");
     mForceFront = 0;
     ShowTarget(0);
     if (mOverlay)
@@ -344,9 +348,9 @@ void OCalibrationWindow::PenTapped()
     // nothing rather than divide by zero.
     if (s2.x() != s1.x() && s2.y() != s1.y())
     {
-        const SArea area = MappingFor(s1.x(), s1.y(), s2.x(), s2.y(), mTap[0].x(), mTap[0].y(),
-                                      mTap[1].x(), mTap[1].y(), mWindowFrame.width(),
-                                      mWindowFrame.height());
+        const SArea area =
+            MappingFor(s1.x(), s1.y(), s2.x(), s2.y(), mTap[0].x(), mTap[0].y(), mTap[1].x(),
+                       mTap[1].y(), mWindowFrame.width(), mWindowFrame.height());
         std::int32_t kind = 1;
         std::int32_t origin[3] = {area.originX, area.originY, -1};
         std::int32_t extent[3] = {area.extentX, area.extentY, -1};
@@ -356,9 +360,9 @@ void OCalibrationWindow::PenTapped()
     }
     SetCursorHidden(false);
     mTargetRect = QRect();
-    if (mpInstructions)
-        mpInstructions->hide();
-    for (QAbstractButton* button : {mpTryAgainButton.data(), mpCancelButton.data(), mpOKButton.data()})
+    SetInstructions("Calibrate done");
+    for (QAbstractButton* button :
+         {mpTryAgainButton.data(), mpCancelButton.data(), mpOKButton.data()})
         if (button != nullptr)
         {
             button->setEnabled(true);
@@ -403,11 +407,18 @@ void OCalibrationWindow::Finish()
     QObject::disconnect(mStateObserver);
     mOverlay.reset();
     mForceFront = 0;
+    // Hidden first: a window leaves the application's modal windows only as it hides.
+    hide();
     setWindowModality(Qt::NonModal);
     Send(mSessionState, kTag);
     if (mpInitialSender)
         mpInitialSender->resumeTimers();
-    hide();
+}
+
+void OCalibrationWindow::SetInstructions(const char* key)
+{
+    if (auto* label = qobject_cast<QLabel*>(mpInstructions.data()))
+        label->setText(OUiLoader::LocalizedText(QString::fromLatin1(key)));
 }
 
 void OCalibrationWindow::SetCursorHidden(bool hidden)
@@ -438,8 +449,10 @@ void OCalibrationWindow::tabletEvent(QTabletEvent* event)
 
 void OCalibrationWindow::mousePressEvent(QMouseEvent* event)
 {
-    // A mouse click is not a tap: the wait goes on.
+    // A mouse click is not a tap: the wait goes on. A press the pen made counts.
     event->accept();
+    if (IsPenPress(*event))
+        PenTapped();
 }
 
 void OCalibrationWindow::keyPressEvent(QKeyEvent* event)

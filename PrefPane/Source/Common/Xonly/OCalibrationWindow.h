@@ -30,6 +30,8 @@ class QMessageBox;
 class OCalibrationWindow : public QWidget, public OTranslatorEventHandler
 {
     Q_OBJECT
+    Q_PROPERTY(int waitingTarget READ WaitingTarget)
+    Q_PROPERTY(uint sessionState READ SessionState)
 public:
     /// Where a calibration stands (also the event that ends it: 6 apply, 2 revert).
     enum ESessionState : std::uint32_t
@@ -115,6 +117,8 @@ private:
     /// The end: the apply or revert for 4100, the timers back, the window hidden.
     void Finish();
     void SetCursorHidden(bool hidden);
+    /// Shows the localized text of key as the instructions.
+    void SetInstructions(const char* key);
     void ApplicationStateChanged(Qt::ApplicationState state);
     /// The tree's 32-bit values of viewID after a refresh of it when refresh is set.
     void ReadInts(std::uint32_t viewID, std::int32_t* out, std::size_t count, bool refresh);

@@ -1,14 +1,12 @@
 // The monitor chooser of the calibration page.
 #include "PrefPane/Source/Common/Xonly/OMonitorPopUp.h"
 
-#include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 #include "views/CEventTranslator.h"
 #include "views/EUpdateEvent.h"
 
 #include <QAbstractButton>
-#include <QDynamicPropertyChangeEvent>
 #include <QSignalBlocker>
 #include <cstring>
 
@@ -44,15 +42,11 @@ std::int32_t OMonitorPopUp::ListTag() const
     return property("listTag").toInt();
 }
 
-bool OMonitorPopUp::event(QEvent* event)
+void OMonitorPopUp::showPopup()
 {
-    // The list view's updates come to this control too: it registers under that tag as soon as
-    // the interface file gives it.
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "listTag" &&
-        ListTag() > MasterDictionary::kHighestUnregisteredTag)
-        MasterDictionary::masterDictionary().addObject(this, ListTag());
-    return QComboBox::event(event);
+    // The displays as the driver has them now, before the user chooses among them.
+    Rebuild();
+    QComboBox::showPopup();
 }
 
 void OMonitorPopUp::ConnectStartButton()
@@ -85,7 +79,8 @@ void OMonitorPopUp::Rebuild()
         SMenuRecord entry{i, 0, nullptr};
         if (Ask(list, kEventGetChild, entry) != kNoErr)
             continue;
-        const auto number = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry.pointer));
+        const auto number =
+            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry.pointer));
         char title[kTitleSize] = {};
         SMenuRecord name{number, kKindTitle, title};
         Ask(list, kEventGetValue, name);

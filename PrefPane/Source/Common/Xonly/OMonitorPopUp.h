@@ -12,8 +12,8 @@ class QAbstractButton;
 /// A pop-up of the displays the driver knows, each item tagged with its display number (from 1)
 /// and named by the display list view (the "listTag" property). Choosing an item, or pressing
 /// the button named by the "startButton" property, chooses that monitor, which starts the
-/// calibration on it. Updates for the list view's tag come here too, so the items follow
-/// displays plugged in or taken away.
+/// calibration on it. The items are read again at every value update and whenever the pop-up
+/// opens, so they follow displays plugged in or taken away.
 class OMonitorPopUp : public QComboBox, public OTranslatorEventHandler
 {
     Q_OBJECT
@@ -25,8 +25,7 @@ public:
     /// Rebuilds the items from the list view and selects the monitor the tree holds.
     void Rebuild();
 
-protected:
-    bool event(QEvent* event) override;
+    void showPopup() override;
 
 private:
     /// The tag of the display list view, 0 when none is set.

@@ -4,6 +4,10 @@
 #include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
+#include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
+#include "PrefPane/Source/Common/Xonly/OMapPicture.h"
+#include "PrefPane/Source/Common/Xonly/OMapRelationship.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
 #include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
@@ -11,6 +15,7 @@
 #include "PrefPane/Source/Common/Xonly/OCalibrationWindow.h"
 #include "PrefPane/Source/Common/Xonly/OMonitorPopUp.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
+#include "PrefPane/Source/Common/Xonly/OPopupOutlineView.h"
 #include "PrefPane/Source/Common/Xonly/OTabViewItem.h"
 #include "PrefPane/Source/Common/Xonly/OTitleButton.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
@@ -27,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QXmlStreamReader>
 
 namespace
 {
@@ -51,9 +57,14 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"ZelSlider", Make<ZelSlider>},
     {"ZelMatrix", Make<ZelMatrix>},
     {"OImageView", Make<OImageView>},
+    {"ODragHandlesCtrl", Make<ODragHandlesCtrl>},
+    {"OMapRelationship", Make<OMapRelationship>},
+    {"OMapPicture", Make<OMapPicture>},
+    {"OMonitorLayoutView", Make<OMonitorLayoutView>},
     {"OKeystrokeTextField", Make<OKeystrokeTextField>},
     {"OMonitorPopUp", Make<OMonitorPopUp>},
     {"OCalibrationWindow", Make<OCalibrationWindow>},
+    {"OPopupOutlineView", Make<OPopupOutlineView>},
 };
 
 /// Every widget under root, root first, in the order of the file.
@@ -116,8 +127,70 @@ QWidget* OUiLoader::LoadFile(const QString& path, QWidget* parent, QString& erro
         error = QStringLiteral("the interface file %1 is broken: %2").arg(path, errorString());
         return nullptr;
     }
+    file.seek(0);
+    ApplyItemData(root, file.readAll());
     Prepare(root);
     return root;
+}
+
+void OUiLoader::ApplyItemData(QWidget* root, const QByteArray& file)
+{
+    // Qt's loader reads only the text and icon of a pop-up's items; a "data" number property of
+    // an item is the item's tag. Items of a widget are <item> elements right inside its
+    // <widget> (a layout's are inside <layout>).
+    QXmlStreamReader xml(file);
+    struct SOpen
+    {
+        QString element;
+        QString widgetName;
+        int items = 0;
+    };
+    QList<SOpen> open;
+    int item = -1;      // the index of the widget item being read, -1 outside one
+    QString itemWidget; // the widget that item belongs to
+    bool inData = false;
+    while (!xml.atEnd())
+    {
+        xml.readNext();
+        if (xml.isStartElement())
+        {
+            const QString name = xml.name().toString();
+            SOpen entry{name, {}, 0};
+            if (name == QLatin1String("widget"))
+                entry.widgetName = xml.attributes().value(QLatin1String("name")).toString();
+            if (name == QLatin1String("item") && !open.isEmpty() &&
+                open.back().element == QLatin1String("widget"))
+            {
+                item = open.back().items++;
+                itemWidget = open.back().widgetName;
+            }
+            else if (name == QLatin1String("property") && item >= 0 &&
+                     xml.attributes().value(QLatin1String("name")) == QLatin1String("data"))
+                inData = true;
+            else if (name == QLatin1String("number") && inData)
+            {
+                bool ok = false;
+                const int tag = xml.readElementText().trimmed().toInt(&ok);
+                auto* popup = root->objectName() == itemWidget
+                                  ? qobject_cast<QComboBox*>(root)
+                                  : root->findChild<QComboBox*>(itemWidget);
+                if (ok && popup != nullptr && item < popup->count())
+                    popup->setItemData(item, tag);
+                continue; // readElementText consumed the end of <number>
+            }
+            open.push_back(entry);
+        }
+        else if (xml.isEndElement() && !open.isEmpty())
+        {
+            const QString name = open.back().element;
+            open.pop_back();
+            if (name == QLatin1String("property"))
+                inData = false;
+            else if (name == QLatin1String("item") && !open.isEmpty() &&
+                     open.back().element == QLatin1String("widget"))
+                item = -1;
+        }
+    }
 }
 
 void OUiLoader::ResolveReferences(QWidget* root)
@@ -128,6 +201,14 @@ void OUiLoader::ResolveReferences(QWidget* root)
         if (!target.isEmpty())
             if (auto* other = root->findChild<QWidget*>(target))
                 widget->setProperty("hidingTargetWidget", QVariant::fromValue(other));
+        // A pop-up button's items carry tags given in order as "itemTags" ("1523 1501").
+        if (auto* popup = qobject_cast<QComboBox*>(widget))
+        {
+            const QStringList tags =
+                widget->property("itemTags").toString().split(u' ', Qt::SkipEmptyParts);
+            for (int i = 0; i < tags.size() && i < popup->count(); ++i)
+                popup->setItemData(i, tags[i].toInt());
+        }
         if (auto* number = qobject_cast<NumberTextField*>(widget))
         {
             const QString associated = number->property("associatedControl").toString();
