@@ -353,6 +353,7 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildTablet(const STabletProfile& t
     auto mappings = Node(ENodeKind::kMappingContainer);
     mappings->SetProfile(92, 0, SizeRecord(tablet));
     mappings->SetProfile(276, 0, UV::Integer(65536, 4)); // pan and scroll speed: a factor of 1
+    mappings->SetProfile(140, 0, UV::Integer(1, 2)); // orientation: landscape, as it comes
     for (const SToolProfile& tool : tablet.tools)
         if (tool.known)
             mappings->entries.push_back(BuildMappingSet(tablet, 0, tool.serial, tool.toolNumber));

@@ -33,6 +33,19 @@ constexpr std::uint8_t kMouseMode = 1;
 /// The answer of PreLinkCheck's item-159 read when it succeeds: the section is hidden.
 constexpr OSErr16 kSectionHandledByDriver = 514;
 
+/// The section's mapping picture at a glance (item 153) and the tablet's size record it is
+/// drawn to (item 132), for the window's picture of the mapping.
+struct SSectionPicture
+{
+    EViewID section;
+    EViewID picture;
+    EViewID sizeRecord;
+};
+constexpr SSectionPicture kSectionPictures[] = {
+    {CMappingModeView::kViewPenSection, 1214, 1215},
+    {CMappingModeView::kViewPuckSection, 1317, 1318},
+};
+
 const SSectionIDs* SectionOf(EViewID view)
 {
     for (const SSectionIDs& ids : kSections)
@@ -91,6 +104,14 @@ OSErr16 CMappingModeView::Init()
         (err = MakeDetailsButton(ids->penDetails, kPenMode, this)) ||
         (err = MakeDetailsButton(ids->mouseDetails, kMouseMode, this)))
         return err;
+    for (const SSectionPicture& picture : kSectionPictures)
+        if (picture.section == mViewID &&
+            ((err = TViewFactory<CItemView>::CreateAndRegisterItemView(
+                  picture.picture, kItemMappingPicture, this)) ||
+             (err = TViewFactory<CItemView>::CreateAndRegisterItemView(
+                  picture.sizeRecord, kItemTabletSizeRecord, this, kLinkSelf, nullptr, 0,
+                  kType48Bytes))))
+            return err;
     if ((err = TViewFactory<CMouseModeDetailsView>::CreateSuperView(kViewMouseModeDialog, this,
                                                                     mpMouseModeDialog)) ||
         (err = TViewFactory<CPenModeDetailsView>::CreateSuperView(kViewPenModeDialog, this,

@@ -130,8 +130,16 @@ OSErr16 MakeReadingView(const SReadingRow& row, CSuperView* dialog)
     return kErrBadRequest;
 }
 
+template <typename T> CSuperView* MakeDialog(EViewID viewID)
+{
+    return new (std::nothrow) T(viewID);
+}
+
 /// The calibration dialogs, in the order the dialog keeps them.
 constexpr EViewID kCalibrationDialogs[] = {4200, 4230, 4220, 4203};
+constexpr CSuperView* (*kCalibrationDialogMakers[])(EViewID) = {
+    MakeDialog<CCalibrateTabletSizeSuperView>, MakeDialog<CCalibrateTabletPhaseSuperView>,
+    MakeDialog<CChooseCalModeSuperView>, MakeDialog<CCalibrateTabletSizeSuperView>};
 
 /// The buttons of the calibration dialogs' own chooser, and the dialog each opens.
 constexpr struct
@@ -147,30 +155,6 @@ constexpr std::uint16_t kToolKindEraser = 0xC000;
 /// The parts of a tool record the pen readings come from.
 constexpr std::uint32_t kTipPart = 1;
 constexpr std::uint32_t kEraserPart = 4;
-
-/// Makes the calibration dialog of viewID, of its own class, with parent as its parent.
-template <typename T>
-OSErr16 MakeDialog(EViewID viewID, CSuperView* parent, std::unique_ptr<CSuperView>& out)
-{
-    std::unique_ptr<T> made;
-    const OSErr16 err = TViewFactory<T>::CreateSuperView(viewID, parent, made);
-    out = std::move(made);
-    return err;
-}
-
-OSErr16 MakeCalibrationDialog(EViewID viewID, CSuperView* parent,
-                              std::unique_ptr<CSuperView>& out)
-{
-    switch (viewID)
-    {
-    case 4230:
-        return MakeDialog<CCalibrateTabletPhaseSuperView>(viewID, parent, out);
-    case 4220:
-        return MakeDialog<CChooseCalModeSuperView>(viewID, parent, out);
-    default:
-        return MakeDialog<CCalibrateTabletSizeSuperView>(viewID, parent, out);
-    }
-}
 
 bool In(std::uint16_t model, std::uint16_t first, std::uint16_t last)
 {
@@ -259,7 +243,11 @@ OSErr16 CTechDiagnosticSuperView::Link(CDataGrouping* root, std::uint32_t /*inde
         UItemAccess::Read(*root, kItemSelectedRow, position);
     if (const OSErr16 err = InternalLink(root, position, true); err != kNoErr)
         return err;
-    return CDialogSuperView::Link(root, position);
+    if (const OSErr16 err = CDialogSuperView::Link(root, position); err != kNoErr)
+        return err;
+    // The list's control asks for its rows again, now that its questions reach the dialog.
+    SendUpdateFor(kViewTabletList, kUpdateValue);
+    return kNoErr;
 }
 
 OSErr16 CTechDiagnosticSuperView::InternalLink(CDataGrouping* root, std::uint32_t position,
@@ -312,7 +300,7 @@ void CTechDiagnosticSuperView::FollowTabletThatWentAway()
             break;
         tabletHeld = tablet == linked && tablet->Serial() == mTabletSerial;
     }
-    for (std::uint32_t i = 1; tabletHeld && !toolHeld; ++i)
+    for (std::uint32_t i = 1; linked != nullptr && tabletHeld && !toolHeld; ++i)
     {
         CDataGrouping* tool = linked->GetHeldSubordinate(i, kSubPrimary);
         if (tool == nullptr)
@@ -358,6 +346,8 @@ OSErr16 CTechDiagnosticSuperView::Unlink()
     mpDriverVersionView->Unlink();
     mpOptionsView->Unlink();
     mpTabletList->Unlink();
+    mpTool = nullptr;
+    mToolSerial = 0;
     return kNoErr;
 }
 
@@ -416,8 +406,11 @@ OSErr16 CTechDiagnosticSuperView::OpenCalibrationDialog(EViewID viewID)
             continue;
         if (!mCalibrationDialogs[i])
         {
-            std::unique_ptr<CSuperView> dialog;
-            if (const OSErr16 err = MakeCalibrationDialog(viewID, this, dialog); err != kNoErr)
+            std::unique_ptr<CSuperView> dialog(kCalibrationDialogMakers[i](viewID));
+            if (!dialog)
+                return kErrNoMemory;
+            dialog->SetParentView(this);
+            if (const OSErr16 err = dialog->Init(); err != kNoErr)
                 return err;
             mCalibrationDialogs[i] = std::move(dialog);
         }

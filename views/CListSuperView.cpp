@@ -234,8 +234,14 @@ OSErr16 CListSuperView::FindHeldChild(const void* row, CListSuperView*& found,
         return kNoErr;
     }
     for (std::uint32_t i = 0; i < RowCount(); ++i)
-        if (const OSErr16 err = RowAt(i)->FindChild(row, found, parent); err != kErrNoSuchObject)
+    {
+        // A row that holds rows of its own is searched through its nested list.
+        CListSuperView* below = RowAt(i)->GetNestedList();
+        if (below == nullptr)
+            below = RowAt(i);
+        if (const OSErr16 err = below->FindHeldChild(row, found, parent); err != kErrNoSuchObject)
             return err;
+    }
     found = nullptr;
     parent = nullptr;
     return kErrNoSuchObject;
@@ -250,6 +256,8 @@ OSErr16 CListSuperView::GetNumberOfChildren(const void* parent, std::uint32_t& c
         CListSuperView* holder = nullptr;
         if (const OSErr16 err = FindChild(parent, found, holder); err != kNoErr)
             return err;
+        if (CListSuperView* nested = found->GetNestedList())
+            return nested->GetNumberOfChildren(nullptr, count);
         return found->GetNumberOfChildren(nullptr, count);
     }
     if (const OSErr16 err = UpdateList(nullptr); IsFailure(err))
@@ -267,6 +275,8 @@ OSErr16 CListSuperView::GetChild(std::uint32_t index, const void* parent, CListS
         CListSuperView* holder = nullptr;
         if (const OSErr16 err = FindChild(parent, found, holder); err != kNoErr)
             return err;
+        if (CListSuperView* nested = found->GetNestedList())
+            return nested->GetChild(index, nullptr, row);
         return found->GetChild(index, nullptr, row);
     }
     if (const OSErr16 err = UpdateList(nullptr); IsFailure(err))

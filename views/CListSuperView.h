@@ -58,6 +58,10 @@ public:
     virtual OSErr16 SetItemData(EItemSubdata subdata, void* in);
     /// Moves this row's subordinate to newIndex in the driver; the base cannot: 1542.
     virtual OSErr16 MoveChildData(std::int32_t newIndex);
+    /// The list of rows this row holds below itself (a row whose subordinate has subordinates
+    /// of its own, such as a sub-menu); none by default. Finding, counting and getting rows go
+    /// down through it.
+    virtual CListSuperView* GetNestedList() const { return nullptr; }
 
     /// Finds row anywhere below this list (after bringing the rows up to date): found is the row,
     /// parent the list holding it. With no row, found is this list and parent its parent list

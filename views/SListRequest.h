@@ -19,6 +19,7 @@ enum EMoveChildPosition : std::uint32_t
 {
     kMoveBefore = 0,
     kMoveAfter = 1,
+    kMoveInside = 2, ///< into the target row's own list, as its last row (lists that nest)
 };
 
 /// The size of the buffer a row's title or second text is written into.

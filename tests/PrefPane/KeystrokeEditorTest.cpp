@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTextBlock>
 #include <array>
@@ -225,9 +226,23 @@ TEST_F(KeystrokeEditor, ModifierKeysAloneRecordNothingAndShortcutsOfTheWindowSta
     QObject::connect(quit, &QAction::triggered, [&] { ++quits; });
     mainWindow.addAction(quit);
     Open();
-    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta})
-        Press(key, Qt::ShiftModifier);
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta,
+                              Qt::Key_CapsLock, Qt::Key_AltGr})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier);
+        QApplication::sendEvent(editor->textView(), &press);
+    }
     EXPECT_TRUE(Recorded().empty());
+    EXPECT_EQ(editor->alertCount(), 0) << "modifier keys alone are silent";
+    // A key the layout does not know is refused with the alert sound, not dropped silently.
+    for (const auto& [key, text] : {std::pair{Qt::Key_Adiaeresis, QStringLiteral("ä")},
+                                    std::pair{Qt::Key_Print, QString()}})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(editor->textView(), &press);
+    }
+    EXPECT_TRUE(Recorded().empty());
+    EXPECT_EQ(editor->alertCount(), 2);
     Press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 0) << "Ctrl+Q is recorded, not acted on";
     ASSERT_EQ(Recorded().size(), 1u);

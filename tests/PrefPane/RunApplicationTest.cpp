@@ -156,6 +156,10 @@ TEST_F(RunApplication, OpensOnTheTreesPathWithItsApplicationSelected)
 TEST_F(RunApplication, WithAnEmptyPathOKIsOffAndReturnBrowsesUntilSomethingIsChosen)
 {
     Open();
+    // The list taking the focus makes a row current but chooses nothing.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(run->applicationList(), &focusIn);
+    EXPECT_NE(run->applicationList()->currentItem(), nullptr);
     EXPECT_TRUE(run->pathField()->text().isEmpty());
     EXPECT_FALSE(Ok()->isEnabled());
     EXPECT_TRUE(Browse()->isDefault());
@@ -247,6 +251,18 @@ TEST_F(RunApplication, TheRealChooserStartsThereAndItsChoiceFillsTheField)
     EXPECT_EQ(preselected.value(0).toStdString(), (bin / "runme").string());
     EXPECT_EQ(run->pathField()->text().toStdString(), (bin / "other").string());
     EXPECT_TRUE(run->window()->isVisible());
+}
+
+TEST_F(RunApplication, ATypedPathUnderHomeIsWrittenInFull)
+{
+    CTempFolder home;
+    StEnvironmentVariable homeVariable("HOME", home.Path());
+    Open();
+    QTest::keyClicks(run->pathField(), "~/bin/tool");
+    EXPECT_TRUE(Ok()->isEnabled()) << "a typed path is a choice";
+    Ok()->click();
+    EXPECT_EQ(env.top.textsSet[2201], home.Path() + "/bin/tool");
+    EXPECT_EQ(NameSent(), "tool");
 }
 
 TEST_F(RunApplication, ALongPathIsCutBeforeTheLastCharacterThatDoesNotFit)

@@ -4,6 +4,7 @@
 #include "PrefPane/Source/Common/Xonly/CNotificationCenter.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeController.h"
+#include "PrefPane/Source/Common/Xonly/OKeystrokeNameController.h"
 #include "PrefPane/Source/Common/Xonly/ORunController.h"
 #include "PrefPane/Source/Common/Xonly/UUtilities.h"
 #include "PrefPane/Source/Common/Xonly/com_kolvo_OTabletPrefPane.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -96,12 +98,11 @@ protected:
         return hex.substr(0, 2 + 2 * bytes);
     }
 
-    /// Chooses a function for the lower side switch, as its menu does.
-    std::uint16_t ChooseFunction(std::int32_t code)
+    /// Chooses a function in a button's menu (the side switch's by default), as the menu does.
+    std::uint16_t ChooseFunction(std::int32_t code, std::uint32_t menu = kSideSwitch1Menu)
     {
         SMenuRequest request{0, kMenuRequestCode, &code};
-        return CEventTranslator::Instance()->EventHandler(kEventSetValue, kSideSwitch1Menu,
-                                                          &request);
+        return CEventTranslator::Instance()->EventHandler(kEventSetValue, menu, &request);
     }
 
     template <typename T> T* Controller(int tag) const
@@ -310,5 +311,46 @@ TEST_F(WindowsOverDriver, InkAsksOnlyWhenTheInkServiceIsNotThere)
     ASSERT_EQ(ChooseFunction(24), kNoErr);
     EXPECT_EQ(asked, 1) << "with the service there, nothing is asked";
     EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "24");
+}
+TEST_F(WindowsOverDriver, ATabletButtonsKeystrokeIsNamedAndCancellingTheNameRestoresBoth)
+{
+    constexpr std::uint32_t kFirstButtonMenu = 1261;
+    const std::string button = "tablet:0/controls:0@kind/area:2@kind/part:0@kind/part:0/";
+    Start("five-buttons-ring.json");
+    ASSERT_TRUE(pane->SelectTab(1155));
+    auto* editor = Controller<OKeystrokeController>(2000);
+    auto* namer = Controller<OKeystrokeNameController>(2050);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(namer, nullptr);
+    auto* name = namer->window()->findChild<QLineEdit*>(QStringLiteral("mTextKeystokeNameField"));
+
+    ASSERT_EQ(ChooseFunction(8, kFirstButtonMenu), kNoErr);
+    ASSERT_TRUE(editor->window()->isVisible());
+    editor->clearAction();
+    QTest::keyClick(editor->textView(), Qt::Key_S, Qt::ControlModifier);
+    Ok(editor->window())->click();
+    ASSERT_TRUE(namer->window()->isVisible()) << "a confirmed keystroke asks for its name";
+    EXPECT_EQ(namer->textView()->toPlainText(), QStringLiteral("Ctrl+S"));
+    name->clear();
+    QTest::keyClicks(name, "Save all");
+    Ok(namer->window())->click();
+    EXPECT_FALSE(namer->window()->isVisible());
+    EXPECT_EQ(Ctl({"get", button + "41"}), "8");
+    EXPECT_EQ(Ctl({"--hex", "get", button + "238"}).substr(0, 18), "0x0200017300000000");
+    EXPECT_EQ(Ctl({"get", button + "241"}), "Save all");
+
+    // Another keystroke, but the name is cancelled: keystroke and name are as they were.
+    ASSERT_EQ(ChooseFunction(8, kFirstButtonMenu), kNoErr);
+    EXPECT_EQ(editor->textView()->toPlainText().trimmed(), QStringLiteral("Ctrl+S"));
+    editor->clearAction();
+    QTest::keyClick(editor->textView(), Qt::Key_F2);
+    Ok(editor->window())->click();
+    ASSERT_TRUE(namer->window()->isVisible());
+    EXPECT_EQ(namer->textView()->toPlainText(), QStringLiteral("F2"));
+    EXPECT_EQ(name->text(), QStringLiteral("Save all"));
+    namer->cancelAction();
+    EXPECT_EQ(Ctl({"--hex", "get", button + "238"}).substr(0, 18), "0x0200017300000000");
+    EXPECT_EQ(Ctl({"get", button + "241"}), "Save all");
+    EXPECT_EQ(Ctl({"get", button + "41"}), "8");
 }
 } // namespace

@@ -171,15 +171,18 @@ TEST_F(PaneEndToEnd, TheAboutBoxShowsBothVersionsAndEndsWithOK)
 }
 } // namespace
 
-TEST_F(PaneEndToEnd, ADialogWithoutAWindowDoesNotTakeThePaneOver)
+TEST_F(PaneEndToEnd, AClosedDialogGivesThePaneBack)
 {
     ASSERT_TRUE(StartDriver());
     StartPane();
-    // The diagnostics (Alt with About) have no window yet.
-    for (const quint32 opener : {2253u})
+    // Neither the diagnostics (Alt with About) nor the pan and scroll dialog, once their windows
+    // close, keep the pane's events.
+    for (const quint32 opener : {2253u, 4300u})
     {
         SCOPED_TRACE(opener);
-        Pane().SendToTree(1, opener, nullptr);
+        Pane().SendToTree(opener == 4300u ? 5 : 1, opener, nullptr);
+        if (QDialog* dialog = OpenDialog(0))
+            dialog->reject();
         EXPECT_TRUE(Pane().TreeText(kDriverVersion).startsWith("6.3.0"))
             << "events reach the main view's views again";
     }

@@ -310,6 +310,9 @@ TEST_F(UpperViewOverDriverTest, TabletWithoutToolsOpensOnThePopupPage)
                                    {1153, 1},
                                    {1168, 0},
                                    {1161, 1},
+                                   // The page's list is shown and loads its rows.
+                                   {1505, 2},
+                                   {1505, 0},
                                    {1168, 0}}));
     EXPECT_EQ(mpUpper->CurrentPage(), mpUpper->OwnedView(1500));
     ASSERT_NE(mpUpper->PageGrouping(), nullptr);
@@ -544,7 +547,7 @@ TEST_F(UpperViewOverDriverTest, DialogsOpenFromAnywhereOverTheirGroupings)
         std::uint32_t eventID;
         EViewID dialog;
         bool overTablet;
-    } cases[] = {{2253, kEventSetValue, 3000, false},
+    } cases[] = {{2253, kEventSetValue, 3000, true}, // at the chosen tablet's position
                  {3503, kEventSetValue, 2250, false},
                  {4300, kEventUpdate, 4300, true}};
     for (const SCase& row : cases)

@@ -4,6 +4,7 @@
 #include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
 #include "PrefPane/Source/Common/Xonly/CNotificationCenter.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
+#include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
 #include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
@@ -107,6 +108,12 @@ bool OEventDispatcher::ConnectControl(QObject* control)
         for (QRadioButton* cell : matrix->cells())
             connect(cell, &QAbstractButton::clicked, this,
                     [this, matrix] { radioGroupAction(matrix); });
+        return true;
+    }
+    if (auto* handles = qobject_cast<ODragHandlesCtrl*>(control))
+    {
+        connect(handles, &ODragHandlesCtrl::dragHandlesAction, this,
+                [this, handles](const QRectF& rect) { dragHandlesAction(handles, rect); });
         return true;
     }
     if (auto* view = qobject_cast<QAbstractItemView*>(control))

@@ -160,9 +160,14 @@ void OKeystrokeController::keyDown(QKeyEvent* event)
         return;
     UKeyCodes::SKey key;
     const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-    // A modifier key alone, or a key the layout does not know, is no key press to record.
-    if (!UKeyCodes::FromQtKey(event->key(), keypad, key))
+    // A modifier key alone is no key press; a key the layout does not know is refused audibly.
+    if (UKeyCodes::IsModifierKey(event->key()))
         return;
+    if (!UKeyCodes::FromQtKey(event->key(), keypad, key))
+    {
+        Alert();
+        return;
+    }
     if (mMetaLengthData.size() >= kMetaStringLength)
     {
         Alert();

@@ -19,14 +19,19 @@ std::vector<OKolvoWindowController*> gWindowControllerStack;
 OKolvoWindowController::OKolvoWindowController(std::unique_ptr<QDialog> window, std::int32_t tag)
     : mTag(tag), mWindow(std::move(window))
 {
-    mWindow->setWindowModality(Qt::WindowModal);
-    mWindow->setProperty("windowController", QVariant::fromValue<QObject*>(this));
-    if (auto* buttons = mWindow->findChild<QDialogButtonBox*>())
+    AdoptWindow(mWindow.get());
+}
+
+void OKolvoWindowController::AdoptWindow(QDialog* window)
+{
+    window->setWindowModality(Qt::WindowModal);
+    window->setProperty("windowController", QVariant::fromValue<QObject*>(this));
+    if (auto* buttons = window->findChild<QDialogButtonBox*>())
     {
         connect(buttons, &QDialogButtonBox::accepted, this, &OKolvoWindowController::okAction);
         connect(buttons, &QDialogButtonBox::rejected, this, &OKolvoWindowController::cancelAction);
     }
-    connect(mWindow.get(), &QDialog::finished, this, &OKolvoWindowController::Finished);
+    connect(window, &QDialog::finished, this, &OKolvoWindowController::Finished);
 }
 
 OKolvoWindowController::~OKolvoWindowController()
@@ -94,12 +99,13 @@ void OKolvoWindowController::HandleEventFromTranslator(std::int32_t /*update*/,
             sender->resumeTimers();
         return;
     }
-    if (mWindow->parentWidget() != main)
-        mWindow->setParent(main, mWindow->windowFlags() | Qt::Sheet | Qt::Dialog);
-    mWindow->setWindowModality(Qt::WindowModal);
-    sender->setCurrentActiveSheet(mWindow.get());
+    QDialog* shown = window();
+    if (shown->parentWidget() != main)
+        shown->setParent(main, shown->windowFlags() | Qt::Sheet | Qt::Dialog);
+    shown->setWindowModality(Qt::WindowModal);
+    sender->setCurrentActiveSheet(shown);
     pushSelf();
-    mWindow->open();
+    shown->open();
 }
 
 void OKolvoWindowController::initialWindowSetup()
@@ -128,18 +134,19 @@ void OKolvoWindowController::StopRefreshTimer()
 void OKolvoWindowController::okAction()
 {
     // An edit in progress is committed first: the focus leaves the field, which ends its edit.
-    if (QWidget* focus = mWindow->focusWidget())
+    QDialog* shown = window();
+    if (QWidget* focus = shown->focusWidget())
     {
-        mWindow->setFocus();
+        shown->setFocus();
         if (focus->hasFocus())
             return;
     }
-    mWindow->done(kReturnOK);
+    shown->done(kReturnOK);
 }
 
 void OKolvoWindowController::cancelAction()
 {
-    mWindow->done(kReturnCancel);
+    window()->done(kReturnCancel);
 }
 
 void OKolvoWindowController::Finished(int returnCode)
@@ -150,14 +157,14 @@ void OKolvoWindowController::Finished(int returnCode)
         mPendingCode = -1;
     }
     OTabletPrefPaneBase* sender = mSender.data();
-    if (sender != nullptr && sender->currentActiveSheet() == mWindow.get())
+    if (sender != nullptr && sender->currentActiveSheet() == window())
         sender->setCurrentActiveSheet(nullptr);
     sheetDidEnd(returnCode, sender);
 }
 
 void OKolvoWindowController::OrderOut(OTabletPrefPaneBase* sender)
 {
-    mWindow->hide();
+    window()->hide();
     if (sender != nullptr)
         sender->resumeTimers();
 }

@@ -37,8 +37,9 @@ public:
 
     std::int32_t tag() const { return mTag; }
     void setTag(std::int32_t tag) { mTag = tag; }
-    QDialog* window() const { return mWindow.get(); }
-    QWidget* contentView() const { return mWindow.get(); }
+    /// The window shown; a subclass may show another one for some showings.
+    virtual QDialog* window() const { return mWindow.get(); }
+    QWidget* contentView() const { return window(); }
     QString description() const;
     bool isOnStack() const { return mIsOnStack; }
     bool isRefreshing() const { return mRefreshTimer != nullptr; }
@@ -77,6 +78,9 @@ protected:
     void OrderOut(OTabletPrefPaneBase* sender);
     /// Re-opens the controller on top of the stack, if any.
     static void ReopenTop(OTabletPrefPaneBase* sender);
+
+    /// Connects a window's OK and Cancel buttons and its ending to this controller.
+    void AdoptWindow(QDialog* window);
 
     std::int32_t mTag;
     CEventTranslator* mpEventTranslator = nullptr;

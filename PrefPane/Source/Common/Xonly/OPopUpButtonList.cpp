@@ -21,7 +21,6 @@ std::uint16_t Ask(const QObject* control, std::uint32_t event, SListRequest& req
     return translator->EventHandler(event, static_cast<std::uint32_t>(GetTagForObject(control)),
                                     &request);
 }
-
 } // namespace
 
 QString OPopUpButtonList::TitleText(const char* text)

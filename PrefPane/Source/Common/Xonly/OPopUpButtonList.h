@@ -17,13 +17,13 @@ public:
 
     void HandleEventFromTranslator(std::int32_t update, OTabletPrefPaneBase* sender) override;
 
+    /// A title as UTF-8; text that is not valid UTF-8 is read in the Mac Japanese encoding
+    /// (Shift JIS) when Qt knows it, else with replacement characters.
+    static QString TitleText(const char* text);
+
 protected:
     /// Makes the items anew when the view asks for it.
     virtual void Rebuild();
     /// Selects the item of the view's current entry.
     virtual void SelectCurrent();
-
-    /// A title as UTF-8; text that is not valid UTF-8 is read in the Mac Japanese encoding
-    /// (Shift JIS) when Qt knows it, else with replacement characters.
-    static QString TitleText(const char* text);
 };

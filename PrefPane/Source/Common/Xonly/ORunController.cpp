@@ -41,7 +41,9 @@ ORunController::ORunController(std::unique_ptr<QDialog> window, std::int32_t tag
                 &ORunController::UpdateButtons);
     if (mApplicationList)
     {
-        connect(mApplicationList.data(), &QListWidget::currentItemChanged, this,
+        // The selection, not the current row: the list makes its first row current when it
+        // takes the focus, which is no choice of the user's.
+        connect(mApplicationList.data(), &QListWidget::itemSelectionChanged, this,
                 &ORunController::ChooseApplication);
         connect(mApplicationList.data(), &QListWidget::itemActivated, this,
                 [this]
@@ -86,6 +88,7 @@ void ORunController::initialWindowSetup()
     if (mApplicationList)
     {
         const QSignalBlocker blocker(mApplicationList.data());
+        mApplicationList->clearSelection();
         mApplicationList->setCurrentItem(nullptr);
         for (int row = 0; row < mApplicationList->count(); ++row)
             if (mApplicationList->item(row)->data(kPathRole).toString() == text)
@@ -117,8 +120,9 @@ void ORunController::ChooseApplication()
 {
     if (!mApplicationList || !mPathField)
         return;
-    if (QListWidgetItem* item = mApplicationList->currentItem())
-        mPathField->setText(item->data(kPathRole).toString());
+    const QList<QListWidgetItem*> selected = mApplicationList->selectedItems();
+    if (!selected.isEmpty())
+        mPathField->setText(selected.front()->data(kPathRole).toString());
 }
 
 void ORunController::BrowseStart(const QString& fieldText, QString& folder, QString& file)
@@ -184,7 +188,7 @@ void ORunController::browseAction()
     if (mApplicationList)
     {
         const QSignalBlocker blocker(mApplicationList.data());
-        mApplicationList->setCurrentItem(nullptr);
+        mApplicationList->clearSelection();
     }
     UpdateButtons();
     window()->raise();
@@ -195,7 +199,11 @@ void ORunController::performSet()
 {
     if (!mPathField)
         return;
-    const QByteArray utf8 = mPathField->text().toUtf8();
+    // A leading tilde means the home folder; the driver runs the path as it stands.
+    QString text = mPathField->text();
+    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    const QByteArray utf8 = text.toUtf8();
     std::string path = OEventDispatcher::CutText(
         std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
         kPathBufferSize);

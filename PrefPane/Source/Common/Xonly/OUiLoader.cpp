@@ -4,6 +4,10 @@
 #include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
+#include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
+#include "PrefPane/Source/Common/Xonly/OMapPicture.h"
+#include "PrefPane/Source/Common/Xonly/OMapRelationship.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 #include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
 #include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
@@ -11,6 +15,7 @@
 #include "PrefPane/Source/Common/Xonly/OCalibrationWindow.h"
 #include "PrefPane/Source/Common/Xonly/OMonitorPopUp.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
+#include "PrefPane/Source/Common/Xonly/OPopupOutlineView.h"
 #include "PrefPane/Source/Common/Xonly/OTabViewItem.h"
 #include "PrefPane/Source/Common/Xonly/OTitleButton.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
@@ -51,9 +56,14 @@ constexpr SWidgetClass kWidgetClasses[] = {
     {"ZelSlider", Make<ZelSlider>},
     {"ZelMatrix", Make<ZelMatrix>},
     {"OImageView", Make<OImageView>},
+    {"ODragHandlesCtrl", Make<ODragHandlesCtrl>},
+    {"OMapRelationship", Make<OMapRelationship>},
+    {"OMapPicture", Make<OMapPicture>},
+    {"OMonitorLayoutView", Make<OMonitorLayoutView>},
     {"OKeystrokeTextField", Make<OKeystrokeTextField>},
     {"OMonitorPopUp", Make<OMonitorPopUp>},
     {"OCalibrationWindow", Make<OCalibrationWindow>},
+    {"OPopupOutlineView", Make<OPopupOutlineView>},
 };
 
 /// Every widget under root, root first, in the order of the file.
@@ -128,6 +138,14 @@ void OUiLoader::ResolveReferences(QWidget* root)
         if (!target.isEmpty())
             if (auto* other = root->findChild<QWidget*>(target))
                 widget->setProperty("hidingTargetWidget", QVariant::fromValue(other));
+        // A pop-up button's items carry tags given in order as "itemTags" ("1523 1501").
+        if (auto* popup = qobject_cast<QComboBox*>(widget))
+        {
+            const QStringList tags =
+                widget->property("itemTags").toString().split(u' ', Qt::SkipEmptyParts);
+            for (int i = 0; i < tags.size() && i < popup->count(); ++i)
+                popup->setItemData(i, tags[i].toInt());
+        }
         if (auto* number = qobject_cast<NumberTextField*>(widget))
         {
             const QString associated = number->property("associatedControl").toString();

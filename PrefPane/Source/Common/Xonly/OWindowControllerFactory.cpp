@@ -1,11 +1,17 @@
 // Makes the window controller of a dialog loaded from an interface file.
 #include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
 
+#include "PrefPane/Source/Common/Xonly/OAboutBoxController.h"
+#include "PrefPane/Source/Common/Xonly/ODiagnosticsController.h"
 #include "PrefPane/Source/Common/Xonly/OCalibratePhaseController.h"
 #include "PrefPane/Source/Common/Xonly/OChooseCalModeController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeNameController.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
+#include "PrefPane/Source/Common/Xonly/OMouseModeDetailsController.h"
+#include "PrefPane/Source/Common/Xonly/OPenModeDetailsController.h"
+#include "PrefPane/Source/Common/Xonly/OPortionOfDisplayController.h"
+#include "PrefPane/Source/Common/Xonly/OPortionOfTabletController.h"
 #include "PrefPane/Source/Common/Xonly/ORunController.h"
 #include "PrefPane/Source/Common/Xonly/OSelectTabletController.h"
 
@@ -36,6 +42,12 @@ constexpr SControllerClass kControllerClasses[] = {
     {"OKeystrokeNameController", Make<OKeystrokeNameController>},
     {"ORunController", Make<ORunController>},
     {"OSelectTabletController", Make<OSelectTabletController>},
+    {"OPortionOfDisplayController", Make<OPortionOfDisplayController>},
+    {"OPortionOfTabletController", Make<OPortionOfTabletController>},
+    {"OPenModeDetailsController", Make<OPenModeDetailsController>},
+    {"OMouseModeDetailsController", Make<OMouseModeDetailsController>},
+    {"OAboutBoxController", Make<OAboutBoxController>},
+    {"ODiagnosticsController", Make<ODiagnosticsController>},
     {"OCalibratePhaseController", Make<OCalibratePhaseController>},
     {"OChooseCalModeController", Make<OChooseCalModeController>},
 };

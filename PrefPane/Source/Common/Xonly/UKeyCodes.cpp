@@ -150,6 +150,29 @@ bool UKeyCodes::FromQtKey(int qtKey, bool keypad, SKey& key)
     return Find(std::begin(kPunctuation), std::end(kPunctuation), qtKey, key);
 }
 
+bool UKeyCodes::IsModifierKey(int qtKey)
+{
+    switch (qtKey)
+    {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::uint8_t UKeyCodes::FunctionKeyCode(int number)
 {
     if (number < 1 || number > static_cast<int>(kFunctionCodes.size()))

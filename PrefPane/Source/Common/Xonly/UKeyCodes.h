@@ -53,6 +53,9 @@ public:
     /// keypad (Qt::KeypadModifier).
     static bool FromQtKey(int qtKey, bool keypad, SKey& key);
 
+    /// Whether the Qt key is a modifier or lock key, which is no key press of its own.
+    static bool IsModifierKey(int qtKey);
+
     /// The key code of function key number (1 to 20), 0 for other numbers.
     static std::uint8_t FunctionKeyCode(int number);
     /// The function key number of a key code, 0 when it is none.
