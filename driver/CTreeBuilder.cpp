@@ -200,6 +200,9 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildMappingSet(const STabletProfil
     auto screen = Node(ENodeKind::kMappingScreen);
     screen->SetProfile(78, 0, UV::Int32s({left, top, 0}));
     screen->SetProfile(79, 0, UV::Int32s({right - left + 1, bottom - top + 1, 1}));
+    // Mouse mode: a middle acceleration and speed.
+    screen->SetProfile(191, 0, UV::Integer(2, 2));
+    screen->SetProfile(221, 0, UV::Integer(10, 2));
     if (tablet.screenTablet)
     {
         // One monitor: the tablet's own, and its portion that display's whole screen.

@@ -130,16 +130,8 @@ OSErr16 MakeReadingView(const SReadingRow& row, CSuperView* dialog)
     return kErrBadRequest;
 }
 
-template <typename T> CSuperView* MakeDialog(EViewID viewID)
-{
-    return new (std::nothrow) T(viewID);
-}
-
 /// The calibration dialogs, in the order the dialog keeps them.
 constexpr EViewID kCalibrationDialogs[] = {4200, 4230, 4220, 4203};
-constexpr CSuperView* (*kCalibrationDialogMakers[])(EViewID) = {
-    MakeDialog<CCalibrateTabletSizeSuperView>, MakeDialog<CCalibrateTabletPhaseSuperView>,
-    MakeDialog<CChooseCalModeSuperView>, MakeDialog<CCalibrateTabletSizeSuperView>};
 
 /// The buttons of the calibration dialogs' own chooser, and the dialog each opens.
 constexpr struct
@@ -155,6 +147,30 @@ constexpr std::uint16_t kToolKindEraser = 0xC000;
 /// The parts of a tool record the pen readings come from.
 constexpr std::uint32_t kTipPart = 1;
 constexpr std::uint32_t kEraserPart = 4;
+
+/// Makes the calibration dialog of viewID, of its own class, with parent as its parent.
+template <typename T>
+OSErr16 MakeDialog(EViewID viewID, CSuperView* parent, std::unique_ptr<CSuperView>& out)
+{
+    std::unique_ptr<T> made;
+    const OSErr16 err = TViewFactory<T>::CreateSuperView(viewID, parent, made);
+    out = std::move(made);
+    return err;
+}
+
+OSErr16 MakeCalibrationDialog(EViewID viewID, CSuperView* parent,
+                              std::unique_ptr<CSuperView>& out)
+{
+    switch (viewID)
+    {
+    case 4230:
+        return MakeDialog<CCalibrateTabletPhaseSuperView>(viewID, parent, out);
+    case 4220:
+        return MakeDialog<CChooseCalModeSuperView>(viewID, parent, out);
+    default:
+        return MakeDialog<CCalibrateTabletSizeSuperView>(viewID, parent, out);
+    }
+}
 
 bool In(std::uint16_t model, std::uint16_t first, std::uint16_t last)
 {
@@ -406,11 +422,8 @@ OSErr16 CTechDiagnosticSuperView::OpenCalibrationDialog(EViewID viewID)
             continue;
         if (!mCalibrationDialogs[i])
         {
-            std::unique_ptr<CSuperView> dialog(kCalibrationDialogMakers[i](viewID));
-            if (!dialog)
-                return kErrNoMemory;
-            dialog->SetParentView(this);
-            if (const OSErr16 err = dialog->Init(); err != kNoErr)
+            std::unique_ptr<CSuperView> dialog;
+            if (const OSErr16 err = MakeCalibrationDialog(viewID, this, dialog); err != kNoErr)
                 return err;
             mCalibrationDialogs[i] = std::move(dialog);
         }

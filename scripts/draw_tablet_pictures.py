@@ -24,7 +24,7 @@ MODELS = {
     224: (47664, 26811, (0, False), 0, 0, True),
     228: (29376, 16524, (0, False), 0, 0, True),
     272: (31000, 19400, (6, True), 0, 0, False),
-    275: (62200, 46400, (5, True), 2, 3, False),
+    270: (62200, 46400, (5, True), 2, 3, False),
 }
 # The image views that show a picture of the tablet by its model: the tablet page's (1408) and
 # the model-95 tablet page's (1442).

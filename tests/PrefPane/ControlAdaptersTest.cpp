@@ -530,6 +530,11 @@ TEST_F(ControlAdapters, PopUpItemsTakeTheirTagsFromTheInterfaceFile)
    <item><property name="text"><string>Portion</string></property></item>
    <item><property name="text"><string>Untagged</string></property></item>
    <item><property name="text"><string>Monitor</string></property></item>
+  </widget></item><item>
+  <widget class="QComboBox" name="mKind">
+   <item><property name="text"><string>One</string></property><property name="data" stdset="0"><number>5</number></property></item>
+   <item><property name="text"><string>Two</string></property></item>
+   <item><property name="text"><string>Three</string></property><property name="data" stdset="0"><number>9</number></property></item>
   </widget></item></layout></widget></ui>)";
     OUiLoader loader;
     QString error;
@@ -541,6 +546,12 @@ TEST_F(ControlAdapters, PopUpItemsTakeTheirTagsFromTheInterfaceFile)
     EXPECT_EQ(popup->itemData(1).toInt(), 1);
     EXPECT_FALSE(popup->itemData(2).isValid()) << "a tag that is no number tags nothing";
     EXPECT_EQ(popup->itemData(3).toInt(), 4);
+    // Or each item its own, as a "data" number.
+    auto* kind = root->findChild<QComboBox*>("mKind");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->itemData(0).toInt(), 5);
+    EXPECT_FALSE(kind->itemData(1).isValid());
+    EXPECT_EQ(kind->itemData(2).toInt(), 9);
 
     // The view's value selects the item carrying it, and nothing is written back.
     env.top.numbers[2351] = 4;

@@ -205,7 +205,7 @@ TEST_F(BundleInterfaceFiles, PagesAndDialogsCarryTheirTagsAndLocalizedTexts)
     const SInterfaceFile files[] = {
         {"MainView.ui",
          {1151, 1153, 1201, 1202, 1203, 1204, 1207, 1208, 1210, 1211, 1223, 1224, 1228, 1301,
-          1302, 1303, 1304, 1310, 1319}},
+          1302, 1303, 1304, 1305, 1306, 1310, 1319}},
         {"Modifiers.ui", {2100, 2102, 2103, 2104, 2105, 2106, 2107}},
         {"PanScrollSpeed.ui", {4300, 4301, 4302}},
         {"KeystrokeName.ui", {2050}}, // its controller reads and writes 2051 and 2052

@@ -64,6 +64,12 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
             break;
         }
         default:
+            // A sheet on the window takes the window's input: what lies under it cannot be
+            // reached (its changes would go to the sheet's views and be lost).
+            if (QDialog* sheet = OpenDialog(0); sheet != nullptr)
+                if (auto* widget = qobject_cast<QWidget*>(control);
+                    widget != nullptr && widget->window() != sheet)
+                    break;
             if (auto* slider = qobject_cast<QAbstractSlider*>(control))
                 slider->setValue(anyValue());
             else if (auto* button = qobject_cast<QAbstractButton*>(control))

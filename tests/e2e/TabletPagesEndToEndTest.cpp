@@ -71,8 +71,10 @@ TEST_F(TabletPagesEndToEnd, AButtonsFunctionChosenOnThePageReachesItsFunctionSet
         ASSERT_TRUE(host->Click({row.menu, entry}, error)) << error.toStdString();
         EXPECT_EQ(Ctl({"get", ButtonPath(row.button, 41)}), std::to_string(row.code));
         if (row.app != 0)
+        {
             EXPECT_EQ(Ctl({"get", ButtonPath(row.button, 41, row.app)}), own)
                 << "the application's own function set keeps its function";
+        }
         Refreshes(1);
         EXPECT_EQ(menu->currentData().toInt(), row.code);
         host.reset();

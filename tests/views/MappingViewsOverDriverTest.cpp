@@ -340,6 +340,14 @@ TEST_F(MappingViewsOverDriverTest, MonitorChoiceListsTheDriversDisplaysAndMapsTo
         Start(Profile(*row.displays));
         ASSERT_EQ(Event(kEventSetValue, 1212), kNoErr);
         EXPECT_EQ(MonitorList(), row.list);
+        // The pop-up builds its list once, and again only when the displays change.
+        for (const std::uint32_t expected : {1u, 0u})
+        {
+            std::uint32_t rebuild = 99;
+            SListRequest ask = SListRequest::ChildData(nullptr, kSubdataRebuild, &rebuild);
+            ASSERT_EQ(Event(kEventGetValue, 2352, &ask), kNoErr);
+            EXPECT_EQ(rebuild, expected);
+        }
 
         // Whole desktop: no monitor to choose.
         ASSERT_EQ(SetNumber(2351, 0), kNoErr);
@@ -382,6 +390,54 @@ TEST_F(MappingViewsOverDriverTest, MonitorChoiceListsTheDriversDisplaysAndMapsTo
                   0);
         Stop();
     }
+}
+
+TEST_F(MappingViewsOverDriverTest, ProportionsAndTabletAreaAreKeptOnOkAndPutBackOnCancel)
+{
+    struct SCase
+    {
+        const char* name;
+        EViewID view;
+        std::int32_t value;
+        const char* setting;
+        const char* stored; ///< the driver's code for value
+    };
+    const SCase cases[] = {
+        {"proportions kept", 2354, 1, "proportions", "1"},
+        {"proportions free", 2354, 0, "proportions", "2"},
+        {"a portion of the tablet", 2355, 1, "tablet-area", "1"},
+        {"the whole tablet", 2355, 0, "tablet-area", "0"},
+    };
+    Start(Profile(kOneDisplay));
+    for (const bool ok : {false, true})
+        for (const SCase& row : cases)
+        {
+            SCOPED_TRACE(std::string(row.name) + (ok ? ", OK" : ", Cancel"));
+            const std::string before = Control({"get", "pen", row.setting});
+            ASSERT_EQ(Event(kEventSetValue, 1212), kNoErr);
+            ASSERT_EQ(SetNumber(row.view, row.value), kNoErr);
+            EXPECT_EQ(Control({"get", "pen", row.setting}), row.stored) << "stored at once";
+            EXPECT_EQ(GetNumber(row.view), row.value);
+            ASSERT_EQ(Event(ok ? kEventApply : kEventRevert, 2350), kNoErr);
+            EXPECT_EQ(Control({"get", "pen", row.setting}), ok ? row.stored : before);
+        }
+}
+
+TEST_F(MappingViewsOverDriverTest, ADisplayChosenElsewhereShowsAsOneDisplayWithItsNumber)
+{
+    Start(Profile(kTwoDisplays));
+    // Area kind 1 with monitor 2 reads as choice 4; the pop-up of the three kinds shows it as
+    // "one display", the display pop-up as the second display.
+    Control({"set", "pen", "screen-area", "1"});
+    Control({"set", "pen", "monitor", "2"});
+    ASSERT_EQ(Event(kEventSetValue, 1212), kNoErr);
+    EXPECT_EQ(GetNumber(2351), 2);
+    EXPECT_EQ(ChosenMonitor(), 2u);
+    EXPECT_TRUE(Sent(2352, kUpdateShow));
+    // Choosing "one display" again keeps the display.
+    ASSERT_EQ(SetNumber(2351, 2), kNoErr);
+    EXPECT_EQ(Control({"get", "pen", "monitor"}), "2");
+    ASSERT_EQ(Event(kEventApply, 2350), kNoErr);
 }
 
 TEST_F(MappingViewsOverDriverTest, CancelOfTheMonitorChoiceGoesBackToTheDesktop)

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QXmlStreamReader>
 
 namespace
 {
@@ -126,8 +127,70 @@ QWidget* OUiLoader::LoadFile(const QString& path, QWidget* parent, QString& erro
         error = QStringLiteral("the interface file %1 is broken: %2").arg(path, errorString());
         return nullptr;
     }
+    file.seek(0);
+    ApplyItemData(root, file.readAll());
     Prepare(root);
     return root;
+}
+
+void OUiLoader::ApplyItemData(QWidget* root, const QByteArray& file)
+{
+    // Qt's loader reads only the text and icon of a pop-up's items; a "data" number property of
+    // an item is the item's tag. Items of a widget are <item> elements right inside its
+    // <widget> (a layout's are inside <layout>).
+    QXmlStreamReader xml(file);
+    struct SOpen
+    {
+        QString element;
+        QString widgetName;
+        int items = 0;
+    };
+    QList<SOpen> open;
+    int item = -1;      // the index of the widget item being read, -1 outside one
+    QString itemWidget; // the widget that item belongs to
+    bool inData = false;
+    while (!xml.atEnd())
+    {
+        xml.readNext();
+        if (xml.isStartElement())
+        {
+            const QString name = xml.name().toString();
+            SOpen entry{name, {}, 0};
+            if (name == QLatin1String("widget"))
+                entry.widgetName = xml.attributes().value(QLatin1String("name")).toString();
+            if (name == QLatin1String("item") && !open.isEmpty() &&
+                open.back().element == QLatin1String("widget"))
+            {
+                item = open.back().items++;
+                itemWidget = open.back().widgetName;
+            }
+            else if (name == QLatin1String("property") && item >= 0 &&
+                     xml.attributes().value(QLatin1String("name")) == QLatin1String("data"))
+                inData = true;
+            else if (name == QLatin1String("number") && inData)
+            {
+                bool ok = false;
+                const int tag = xml.readElementText().trimmed().toInt(&ok);
+                auto* popup = root->objectName() == itemWidget
+                                  ? qobject_cast<QComboBox*>(root)
+                                  : root->findChild<QComboBox*>(itemWidget);
+                if (ok && popup != nullptr && item < popup->count())
+                    popup->setItemData(item, tag);
+                continue; // readElementText consumed the end of <number>
+            }
+            open.push_back(entry);
+        }
+        else if (xml.isEndElement() && !open.isEmpty())
+        {
+            const QString name = open.back().element;
+            open.pop_back();
+            if (name == QLatin1String("property"))
+                inData = false;
+            else if (name == QLatin1String("item") && !open.isEmpty() &&
+                     open.back().element == QLatin1String("widget"))
+                item = -1;
+        }
+    }
 }
 
 void OUiLoader::ResolveReferences(QWidget* root)

@@ -51,6 +51,8 @@ public:
 private:
     void Localize(QWidget* root) const;
     static void ResolveReferences(QWidget* root);
+    /// Gives the pop-ups of the interface file's text the tags their items carry as "data".
+    static void ApplyItemData(QWidget* root, const QByteArray& file);
 
     std::function<QString(const QString&)> mLocalize;
 };

@@ -2,9 +2,9 @@
 #include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
 
 #include "PrefPane/Source/Common/Xonly/OAboutBoxController.h"
-#include "PrefPane/Source/Common/Xonly/ODiagnosticsController.h"
 #include "PrefPane/Source/Common/Xonly/OCalibratePhaseController.h"
 #include "PrefPane/Source/Common/Xonly/OChooseCalModeController.h"
+#include "PrefPane/Source/Common/Xonly/ODiagnosticsController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeController.h"
 #include "PrefPane/Source/Common/Xonly/OKeystrokeNameController.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
