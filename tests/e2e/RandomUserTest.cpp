@@ -4,7 +4,9 @@
 #include "tests/e2e/PaneTestSupport.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <random>
 
 namespace
@@ -19,6 +21,18 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
     ASSERT_TRUE(StartDriver());
     StartPane();
     ASSERT_TRUE(Pane().DriverLoaded());
+    // The user answers every question the pane asks in a message box of its own (the Ink check
+    // when Ink is chosen for a side switch), as soon as it is up.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout,
+                     []
+                     {
+                         if (auto* box = qobject_cast<QMessageBox*>(
+                                 QApplication::activeModalWidget()))
+                             box->reject();
+                     });
+    answer.start();
     const unsigned seed = std::random_device()();
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
@@ -53,8 +67,9 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
             else
                 Pane().SendToTree(1, kDialogOpeners[pick(0, 3)], nullptr);
             break;
-        case 1: // a tab, as the user picks it
-            Pane().SelectTab(1151 + pick(0, 17));
+        case 1: // a tab, as the user picks it (not through an open sheet)
+            if (OpenDialog(0) == nullptr)
+                Pane().SelectTab(1151 + pick(0, 17));
             break;
         case 2: // something typed into the tree as a control would, in or out of range
         {
@@ -65,7 +80,8 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
         }
         default:
             // A sheet on the window takes the window's input: what lies under it cannot be
-            // reached (its changes would go to the sheet's views and be lost).
+            // reached (its changes would go to the sheet's views and be lost, and the tab shown
+            // would not be the page the views hold).
             if (QDialog* sheet = OpenDialog(0); sheet != nullptr)
                 if (auto* widget = qobject_cast<QWidget*>(control);
                     widget != nullptr && widget->window() != sheet)
