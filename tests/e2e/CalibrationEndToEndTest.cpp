@@ -41,15 +41,16 @@ constexpr int kWindowTag = 4100;
 /// The pen and the puck of a tablet, as the window system describes them.
 const QPointingDevice& Device(QPointingDevice::PointerType pointer)
 {
-    static const QPointingDevice pen(
+    // Never destroyed: at exit the window system has let go of its devices already.
+    static const QPointingDevice& pen = *new QPointingDevice(
         "pen", 1, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-    static const QPointingDevice eraser("eraser", 2, QInputDevice::DeviceType::Stylus,
-                                        QPointingDevice::PointerType::Eraser,
-                                        QInputDevice::Capability::Position, 1, 3);
-    static const QPointingDevice puck("puck", 3, QInputDevice::DeviceType::Puck,
-                                      QPointingDevice::PointerType::Cursor,
-                                      QInputDevice::Capability::Position, 1, 5);
+    static const QPointingDevice& eraser = *new QPointingDevice(
+        "eraser", 2, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
+        QInputDevice::Capability::Position, 1, 3);
+    static const QPointingDevice& puck = *new QPointingDevice(
+        "puck", 3, QInputDevice::DeviceType::Puck, QPointingDevice::PointerType::Cursor,
+        QInputDevice::Capability::Position, 1, 5);
     switch (pointer)
     {
     case QPointingDevice::PointerType::Eraser:
