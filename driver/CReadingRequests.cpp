@@ -29,11 +29,10 @@ std::uint32_t CReadingRequests::DisplayScaled(const CSettingsStore& store, std::
 }
 
 std::int64_t CReadingRequests::Field(CSettingsStore& store, SSettingsNode& tablet,
-                                     std::size_t tabletIndex, std::uint16_t parameter,
-                                     std::uint32_t selector)
+                                     std::size_t tabletIndex, const SToolReading& reading,
+                                     std::uint16_t parameter, std::uint32_t selector)
 {
     const STabletProfile& profile = store.Profile().tablets[tabletIndex];
-    const SToolReading reading = store.Tool(tabletIndex).ReadingAt(store.Now());
     const SToolProfile* tool = reading.proximity && reading.tool >= 0 &&
                                        static_cast<std::size_t>(reading.tool) < profile.tools.size()
                                    ? &profile.tools[static_cast<std::size_t>(reading.tool)]
@@ -91,19 +90,20 @@ OSErr16 CReadingRequests::Execute(const SStoreRequest& request)
     const std::span<std::uint8_t> value = request.value;
     if (request.IsGet())
     {
+        const SToolReading reading = store.Tool(index).ReadingAt(store.Now());
         if (key.selector == kFieldWhole && key.parameter != kParamReadingSwitches)
         {
             if (value.size() != kWholeReadingSize)
                 return kErrMalformed;
             for (std::size_t field = 0; field < kWholeReadingFields; ++field)
                 SStoreRequest::WriteInteger(value.subspan(4 * field, 4),
-                                            Field(store, tablet, index, key.parameter,
+                                            Field(store, tablet, index, reading, key.parameter,
                                                   static_cast<std::uint32_t>(field + 1)));
             return kNoErr;
         }
         if (value.size() > 4)
             return kErrMalformed;
-        return request.Answer(Field(store, tablet, index, key.parameter, key.selector));
+        return request.Answer(Field(store, tablet, index, reading, key.parameter, key.selector));
     }
     if (!request.IsSet() || key.parameter != kParamReadingRaw)
         return request.command == kCmdGetDefault ? kErrNotFound : kErrNotSupported;

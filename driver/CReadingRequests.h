@@ -1,6 +1,7 @@
 // The live readings of a tablet's simulated tool, and how tabletctl moves it.
 #pragma once
 
+#include "driver/CSimulatedTool.h"
 #include "driver/SStoreRequest.h"
 
 struct SSettingsNode;
@@ -15,8 +16,11 @@ public:
 
 private:
     static OSErr16 Move(const SStoreRequest& request);
+    /// One field of reading, the tool's state at one moment: every field of a whole reading
+    /// comes from the same moment.
     static std::int64_t Field(CSettingsStore& store, SSettingsNode& tablet, std::size_t tabletIndex,
-                              std::uint16_t parameter, std::uint32_t selector);
+                              const SToolReading& reading, std::uint16_t parameter,
+                              std::uint32_t selector);
     /// A tablet coordinate as a coordinate of the first display.
     static std::uint32_t DisplayScaled(const CSettingsStore& store, std::int32_t value,
                                        std::int32_t tabletSize, bool vertical);

@@ -74,6 +74,11 @@ CPopupItem* CPopupRoot::EntryAt(std::uint32_t index, bool& counted)
         return nullptr;
     if (index == kUpdateOnly && count == 0)
         return nullptr;
+    // An entry needs a segment of its own and one more for each of its items: entries nested
+    // deeper than a path reaches are not made (the driver may hold them; the pane cannot
+    // address them).
+    if (Key().Depth() + 2 > kMaxKeySegments)
+        return nullptr;
     std::uint32_t known = count;
     if (index == known)
     {

@@ -6,6 +6,7 @@
 #include "pages/CPortionScreenView.h"
 #include "pages/CPortionTabletView.h"
 #include "pages/CWhichMonitorItemView.h"
+#include "values/CDriverData.h"
 #include "views/CDefaultButtonItemView.h"
 #include "views/CItemView.h"
 #include "views/CUpperView.h"
@@ -72,8 +73,8 @@ OSErr16 CPenModeDetailsView::Link(CDataGrouping* grouping, std::uint32_t index)
     CDataGrouping* mapping = ResolveLinkIndex(grouping, index);
     mHasOpeningPortions =
         mapping != nullptr &&
-        UItemAccess::Read(*mapping, kItemScreenPortion, mOpeningScreenPortion) == kNoErr &&
-        UItemAccess::Read(*mapping, kItemTabletPortion, mOpeningTabletPortion) == kNoErr;
+        UItemAccess::ReadFresh(*mapping, kItemScreenPortion, mOpeningScreenPortion) == kNoErr &&
+        UItemAccess::ReadFresh(*mapping, kItemTabletPortion, mOpeningTabletPortion) == kNoErr;
     return CDialogSuperView::Link(grouping, index);
 }
 
@@ -94,6 +95,17 @@ OSErr16 CPenModeDetailsView::EventHandler(SEvent* event)
     }
 
     const OSErr16 result = CDialogSuperView::EventHandler(event);
+    if (event->eventID == kEventReset && event->viewID == kViewAll && mpLinkedGrouping != nullptr)
+    {
+        // Default: the portions too go back to the driver's, as the rest of the dialog does.
+        for (const EDriverDataItem portion : {kItemScreenPortion, kItemTabletPortion})
+        {
+            CDriverData* item = nullptr;
+            if (mpLinkedGrouping->GetDriverDataItem(portion, item) == kNoErr && item != nullptr)
+                item->Reset();
+        }
+        return result;
+    }
     if (event->eventID == kEventGetValue && event->viewID == kViewScreenArea &&
         event->eventData != nullptr)
     {

@@ -12,7 +12,8 @@ class CPortionTabletView;
 
 /// The screen area with its monitor, the tablet area, the proportions and the mapping picture of
 /// a tool's mapping; opens the portion-of-screen (2400) and portion-of-tablet (2450) dialogs,
-/// made on first use. Cancel also takes back portions changed in those dialogs while it was open.
+/// made on first use. Default also resets the portions; Cancel also takes back portions changed
+/// in those dialogs while it was open.
 class CPenModeDetailsView : public CDialogSuperView
 {
 public:

@@ -31,6 +31,8 @@ public:
     std::uint32_t SelectedIndex() const { return mSelectedIndex; }
     /// The row of the tablet at position of the root, or none.
     CListSuperView* RowOfPosition(std::uint32_t position) const { return RowAt(position); }
+    /// Makes the next refresh tell the list's control to load its rows again.
+    void MarkChanged() { mListChanged = 1; }
     /// The most recently initialised list.
     static CReadOnlyTabletListView* msTabletList;
 

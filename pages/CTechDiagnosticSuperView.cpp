@@ -259,11 +259,10 @@ OSErr16 CTechDiagnosticSuperView::Link(CDataGrouping* root, std::uint32_t /*inde
         UItemAccess::Read(*root, kItemSelectedRow, position);
     if (const OSErr16 err = InternalLink(root, position, true); err != kNoErr)
         return err;
-    if (const OSErr16 err = CDialogSuperView::Link(root, position); err != kNoErr)
-        return err;
-    // The list's control asks for its rows again, now that its questions reach the dialog.
-    SendUpdateFor(kViewTabletList, kUpdateValue);
-    return kNoErr;
+    // The list's control asks for its rows again at the dialog's first refresh, when its
+    // questions reach the dialog.
+    mpTabletList->MarkChanged();
+    return CDialogSuperView::Link(root, position);
 }
 
 OSErr16 CTechDiagnosticSuperView::InternalLink(CDataGrouping* root, std::uint32_t position,

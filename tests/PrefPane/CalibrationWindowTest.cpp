@@ -161,12 +161,13 @@ protected:
     }
     void Tap(int x, int y, QPointingDevice::PointerType pointer = QPointingDevice::PointerType::Pen)
     {
-        static const QPointingDevice penDevice("pen", 11, QInputDevice::DeviceType::Stylus,
-                                               QPointingDevice::PointerType::Pen,
-                                               QInputDevice::Capability::Position, 1, 3);
-        static const QPointingDevice puckDevice("puck", 12, QInputDevice::DeviceType::Puck,
-                                                QPointingDevice::PointerType::Cursor,
-                                                QInputDevice::Capability::Position, 1, 5);
+        // Never destroyed: at exit the window system has let go of its devices already.
+        static const QPointingDevice& penDevice = *new QPointingDevice(
+            "pen", 11, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position, 1, 3);
+        static const QPointingDevice& puckDevice = *new QPointingDevice(
+            "puck", 12, QInputDevice::DeviceType::Puck, QPointingDevice::PointerType::Cursor,
+            QInputDevice::Capability::Position, 1, 5);
         pen = QPoint(x, y);
         const QPointingDevice* device =
             pointer == QPointingDevice::PointerType::Cursor ? &puckDevice : &penDevice;
@@ -241,9 +242,10 @@ TEST_F(CalibrationWindowTest, TryAgainMeasuresAfreshAndCancelRevertsOnce)
 
 TEST_F(CalibrationWindowTest, AMousePressCountsOnlyWhenThePenMadeIt)
 {
-    static const QPointingDevice penDevice("pen as mouse", 13, QInputDevice::DeviceType::Stylus,
-                                           QPointingDevice::PointerType::Pen,
-                                           QInputDevice::Capability::Position, 1, 3);
+    // Never destroyed: at exit the window system has let go of its devices already.
+    static const QPointingDevice& penDevice = *new QPointingDevice(
+        "pen as mouse", 13, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position, 1, 3);
     Open();
     pen = QPoint(1000, 1000);
     QMouseEvent mouse(QEvent::MouseButtonPress, QPointF(21, 21), QPointF(21, 21), QPointF(21, 21),

@@ -51,9 +51,8 @@ std::unique_ptr<QDialog> LoadDialog(const char* file)
     StNoDesignerPlugins noPlugins;
     OUiLoader loader;
     QString error;
-    QWidget* root =
-        loader.LoadFile(QStringLiteral(PENVIA_SOURCE_DIR "/PrefPane/Resources/%1").arg(file),
-                        nullptr, error);
+    QWidget* root = loader.LoadFile(
+        QStringLiteral(PENVIA_SOURCE_DIR "/PrefPane/Resources/%1").arg(file), nullptr, error);
     EXPECT_NE(root, nullptr) << error.toStdString();
     return std::unique_ptr<QDialog>(qobject_cast<QDialog*>(root));
 }
@@ -122,11 +121,14 @@ TEST_F(PortionDialogs, TheScreenPortionWritesItsLimitsAndTakesTheDesktopAsAllowe
     };
     const SCase cases[] = {
         {"one 1440 x 900 display", {{0, 0, 1440, 900}}, {0, 0, 901, 1441}, true},
-        {"two of different sizes", {{0, 0, 1920, 1080}, {1920, -200, 1280, 1024}},
-         {-200, 0, 1081, 3201}, false},
+        {"two of different sizes",
+         {{0, 0, 1920, 1080}, {1920, -200, 1280, 1024}},
+         {-200, 0, 1081, 3201},
+         false},
         {"one left of and one above the main",
          {{0, 0, 1920, 1080}, {-1280, 56, 1280, 1024}, {160, -900, 1600, 900}},
-         {-900, -1280, 1081, 1921}, false},
+         {-900, -1280, 1081, 1921},
+         false},
     };
     for (const SCase& c : cases)
     {
@@ -207,10 +209,18 @@ TEST(PortionCorners, ScreenCornersAreTakenOnlyDownAndRightAndNotTooSmall)
         {"both sides below 72: silently nothing", {100, 100}, {150, 150}, false, {}, ""},
         {"second left of the first", {500, 100}, {100, 400}, false, {}, "2400:4"},
         {"second above the first", {100, 500}, {400, 100}, false, {}, "2400:3"},
-        {"second above and left: both sides below 72, silently nothing", {500, 500},
-         {100, 100}, false, {}, ""},
-        {"on a display left of the main one", {-1200, 80}, {-100, 900}, true,
-         {-1200, 80, 1100, 820}, ""},
+        {"second above and left: both sides below 72, silently nothing",
+         {500, 500},
+         {100, 100},
+         false,
+         {},
+         ""},
+        {"on a display left of the main one",
+         {-1200, 80},
+         {-100, 900},
+         true,
+         {-1200, 80, 1100, 820},
+         ""},
     };
     for (const SCase& c : cases)
     {
@@ -253,8 +263,8 @@ TEST(PortionCorners, TabletCornersKeepTheSmallestSide)
 /// Runs action once the cover window waits for input, for each step in turn.
 void WhenWaiting(std::vector<std::function<void(OCoverWindow*)>> steps)
 {
-    auto remaining = std::make_shared<std::vector<std::function<void(OCoverWindow*)>>>(
-        std::move(steps));
+    auto remaining =
+        std::make_shared<std::vector<std::function<void(OCoverWindow*)>>>(std::move(steps));
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer,
@@ -279,12 +289,14 @@ void WhenWaiting(std::vector<std::function<void(OCoverWindow*)>> steps)
 /// A press of the pen at the cover window's point (window coordinates).
 void PenPress(OCoverWindow* cover, QPoint point)
 {
-    static const QPointingDevice pen(
+    // Never destroyed: at exit the window system has let go of its devices already.
+    static const QPointingDevice& pen = *new QPointingDevice(
         QStringLiteral("test pen"), 77, QInputDevice::DeviceType::Stylus,
         QPointingDevice::PointerType::Pen,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-    QTabletEvent press(QEvent::TabletPress, &pen, QPointF(point), cover->mapToGlobal(QPointF(point)),
-                       0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+    QTabletEvent press(QEvent::TabletPress, &pen, QPointF(point),
+                       cover->mapToGlobal(QPointF(point)), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier,
+                       Qt::LeftButton, Qt::LeftButton);
     QApplication::sendEvent(cover, &press);
 }
 

@@ -206,6 +206,11 @@ TEST_F(BundleInterfaceFiles, PagesAndDialogsCarryTheirTagsAndLocalizedTexts)
         {"MainView.ui",
          {1151, 1153, 1201, 1202, 1203, 1204, 1207, 1208, 1210, 1211, 1223, 1224, 1228, 1301,
           1302, 1303, 1304, 1305, 1306, 1310, 1319}},
+        // The tablet pages: the tablet tab and the five-button tablet tab.
+        {"MainView.ui",
+         {1155, 1406, 1408, 1261, 1262, 1270, 1281, 1282, 1290, 1407, 1402, 1401, 1411, 1412,
+          1413, 1162, 1441, 1442, 1444, 1423, 1422, 1421, 1432, 1431, 1430, 1426, 1425, 1424,
+          1435, 1434, 1433, 1429, 1428, 1427, 1436, 1437, 1438, 1439, 1443}},
         {"Modifiers.ui", {2100, 2102, 2103, 2104, 2105, 2106, 2107}},
         {"PanScrollSpeed.ui", {4300, 4301, 4302}},
         {"KeystrokeName.ui", {2050}}, // its controller reads and writes 2051 and 2052

@@ -237,6 +237,7 @@ TEST_F(WindowsOverDriver, WithTwoTabletsTheUsersChoiceBecomesTheDriversCurrentTa
         SCOPED_TRACE(row.entry);
         QStringList offered;
         bool refreshedWhileOpen = false;
+        bool stayedOpen = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout,
                          [&]
@@ -254,6 +255,10 @@ TEST_F(WindowsOverDriver, WithTwoTabletsTheUsersChoiceBecomesTheDriversCurrentTa
                                  return;
                              poll.stop();
                              refreshedWhileOpen = !pane->timersArePaused();
+                             // Neither Escape nor closing leaves the pane without a tablet.
+                             QTest::keyClick(dialog, Qt::Key_Escape);
+                             dialog->close();
+                             stayedOpen = dialog->isVisible();
                              auto* list = dialog->findChild<QComboBox*>();
                              for (int i = 0; i < list->count(); ++i)
                                  offered << list->itemText(i);
@@ -269,6 +274,7 @@ TEST_F(WindowsOverDriver, WithTwoTabletsTheUsersChoiceBecomesTheDriversCurrentTa
         EXPECT_EQ(offered, (QStringList{QStringLiteral("Penvia Tablet M"),
                                         QStringLiteral("Penvia Tablet S")}));
         EXPECT_FALSE(refreshedWhileOpen) << "the timers pause while the window is up";
+        EXPECT_TRUE(stayedOpen);
         EXPECT_TRUE(pane->driverLoaded());
         EXPECT_EQ(Ctl({"get", "driver", "current-tablet"}), row.current);
         EXPECT_FALSE(pane->timersArePaused()) << "the refresh runs again";
@@ -282,36 +288,60 @@ TEST_F(WindowsOverDriver, WithTwoTabletsTheUsersChoiceBecomesTheDriversCurrentTa
 TEST_F(WindowsOverDriver, InkAsksOnlyWhenTheInkServiceIsNotThere)
 {
     Start();
-    int asked = 0;
-    QString askedTitle;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout,
-                     [&]
-                     {
-                         for (QWidget* widget : QApplication::topLevelWidgets())
-                             if (auto* box = qobject_cast<QMessageBox*>(widget);
-                                 box != nullptr && box->isVisible())
-                             {
-                                 ++asked;
-                                 askedTitle = box->windowTitle();
-                                 for (QAbstractButton* button : box->buttons())
-                                     if (box->buttonRole(button) == QMessageBox::NoRole)
-                                         button->click();
-                             }
-                     });
-    poll.start(20);
+    const auto openAlert = [&]() -> QMessageBox*
+    {
+        for (auto* box : window.findChildren<QMessageBox*>())
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    };
     ASSERT_EQ(ChooseFunction(24), kNoErr);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(askedTitle.toStdString(), "Handwriting recognition is turned off");
-    EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "24") << "the function is set all the same";
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr) << "the question is put on the pane's window";
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(alert->windowTitle().toStdString(), "Handwriting recognition is turned off");
+    EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "24")
+        << "the function is set without waiting for the answer";
+    for (QAbstractButton* button : alert->buttons())
+        if (alert->buttonRole(button) == QMessageBox::NoRole)
+            button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openAlert(), nullptr);
+    EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "24");
 
     ASSERT_EQ(ChooseFunction(2), kNoErr);
     CPortServerThread ink(env.PortDirectory(), UUtilities::kInkPortName,
                           [](const SPortRequest&, std::vector<std::uint8_t>&) {});
     ASSERT_EQ(ChooseFunction(24), kNoErr);
-    EXPECT_EQ(asked, 1) << "with the service there, nothing is asked";
+    EXPECT_EQ(openAlert(), nullptr) << "with the service there, nothing is asked";
     EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "24");
 }
+
+TEST_F(WindowsOverDriver, TheInkQuestionsAnswersAreReported)
+{
+    struct SRow
+    {
+        QMessageBox::ButtonRole role;
+        int answer;
+    };
+    QWidget parent;
+    parent.show();
+    for (const SRow row : {SRow{QMessageBox::YesRole, 1}, SRow{QMessageBox::NoRole, 0},
+                           SRow{QMessageBox::RejectRole, 1}})
+    {
+        SCOPED_TRACE(row.role);
+        int answer = -1;
+        EXPECT_EQ(UUtilities::CheckForInking(&parent, [&](int given) { answer = given; }), 0);
+        auto* alert = parent.findChild<QMessageBox*>();
+        ASSERT_NE(alert, nullptr);
+        for (QAbstractButton* button : alert->buttons())
+            if (alert->buttonRole(button) == row.role)
+                button->click();
+        EXPECT_EQ(answer, row.answer);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(WindowsOverDriver, ATabletButtonsKeystrokeIsNamedAndCancellingTheNameRestoresBoth)
 {
     constexpr std::uint32_t kFirstButtonMenu = 1261;

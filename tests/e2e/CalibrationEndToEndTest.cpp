@@ -9,8 +9,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTabletEvent>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,15 +41,16 @@ constexpr int kWindowTag = 4100;
 /// The pen and the puck of a tablet, as the window system describes them.
 const QPointingDevice& Device(QPointingDevice::PointerType pointer)
 {
-    static const QPointingDevice pen(
+    // Never destroyed: at exit the window system has let go of its devices already.
+    static const QPointingDevice& pen = *new QPointingDevice(
         "pen", 1, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-    static const QPointingDevice eraser("eraser", 2, QInputDevice::DeviceType::Stylus,
-                                        QPointingDevice::PointerType::Eraser,
-                                        QInputDevice::Capability::Position, 1, 3);
-    static const QPointingDevice puck("puck", 3, QInputDevice::DeviceType::Puck,
-                                      QPointingDevice::PointerType::Cursor,
-                                      QInputDevice::Capability::Position, 1, 5);
+    static const QPointingDevice& eraser = *new QPointingDevice(
+        "eraser", 2, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
+        QInputDevice::Capability::Position, 1, 3);
+    static const QPointingDevice& puck = *new QPointingDevice(
+        "puck", 3, QInputDevice::DeviceType::Puck, QPointingDevice::PointerType::Cursor,
+        QInputDevice::Capability::Position, 1, 5);
     switch (pointer)
     {
     case QPointingDevice::PointerType::Eraser:
@@ -291,8 +294,8 @@ TEST_F(CalibrationTest, CancelAndTryAgainLeaveThePreviousArea)
 
 TEST_F(CalibrationTest, ADriverThatCalibratesTheScreenItselfIsSaidSoAndNothingChanges)
 {
-    ASSERT_TRUE(StartDriver({"--profile",
-                             std::string(PENVIA_SOURCE_DIR) + "/driver/profiles/screen-tablet.json"}));
+    ASSERT_TRUE(StartDriver(
+        {"--profile", std::string(PENVIA_SOURCE_DIR) + "/driver/profiles/screen-tablet.json"}));
     Ctl({"set", "system/262", "1"});
     StartPane();
     ASSERT_TRUE(Pane().SelectTab(1161));
@@ -319,5 +322,56 @@ TEST_F(CalibrationTest, ADriverThatCalibratesTheScreenItselfIsSaidSoAndNothingCh
     EXPECT_EQ(Ctl({"get", "pen", "tablet-origin"}), origin);
     Refreshes(1);
     ExpectControlsShowTheTree();
+}
+
+TEST_F(CalibrationTest, TheDiagnosticsRunTheTabletCalibrationsInTheirOwnWindows)
+{
+    Start("driver/profiles/screen-tablet.json");
+    // The diagnostics, as the user opens them: About, then Diagnose.
+    Pane().MainView()->findChild<QAbstractButton*>("mAboutButton")->click();
+    QDialog* about = OpenDialog(2250);
+    ASSERT_NE(about, nullptr);
+    about->findChild<QAbstractButton*>("mDiagnoseButton")->click();
+    QDialog* diagnostics = OpenDialog(3000);
+    ASSERT_NE(diagnostics, nullptr);
+
+    // Calibrate: this model gets the tablet-size window, which Cancel closes to the diagnostics.
+    auto* calibrate = qobject_cast<QAbstractButton*>(Pane().ControlForTag(3002));
+    ASSERT_NE(calibrate, nullptr);
+    calibrate->click();
+    QDialog* size = OpenDialog(4200);
+    ASSERT_NE(size, nullptr);
+    EXPECT_FALSE(diagnostics->isVisible());
+    size->reject();
+    ASSERT_TRUE(WaitFor([&] { return OpenDialog(3000) != nullptr; }, 2000));
+
+    // The two-stage calibration follows the driver's run to its end.
+    ASSERT_EQ(Pane().SendToTree(1, 4222, nullptr), 0);
+    QDialog* phase = OpenDialog(4230);
+    ASSERT_NE(phase, nullptr);
+    EXPECT_EQ(Ctl({"get", "system/229"}), "0") << "the pane drives the calibration";
+    auto* start = qobject_cast<QAbstractButton*>(Pane().ControlForTag(4231));
+    auto* done = phase->findChild<QAbstractButton*>("mDoneButton");
+    auto* bar = phase->findChild<QProgressBar*>("mPhaseProgress");
+    ASSERT_TRUE(start != nullptr && done != nullptr && bar != nullptr);
+    EXPECT_FALSE(done->isVisible());
+    start->click();
+    EXPECT_FALSE(start->isVisible());
+    int most = 0;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            most = std::max(most, bar->value());
+            return done->isVisible();
+        },
+        15000))
+        << "the run ends within its time";
+    EXPECT_GT(most, 100) << "the bar showed the second stage";
+    EXPECT_EQ(bar->value(), 0) << "a finished run shows an empty bar";
+    done->click();
+    EXPECT_EQ(Ctl({"get", "system/229"}), "1") << "the driver has it back";
+    ASSERT_TRUE(WaitFor([&] { return OpenDialog(3000) != nullptr; }, 2000));
+    OpenDialog(3000)->reject();
+    EXPECT_TRUE(WaitFor([&] { return OpenDialog(0) == nullptr; }, 2000));
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The mapping sheets through the real pane over the real driver: a portion of the screens
-// chosen by dragging the rectangle is what the driver then holds; Cancel leaves it as it was.
+// chosen by dragging the rectangle is what the driver then holds and the pen page's mapping
+// picture shows; Cancel leaves it as it was.
 // The rectangle editor lives in the pane module, so it is reached as a widget with properties.
 #include "tests/e2e/PaneTestSupport.h"
 
@@ -16,6 +17,7 @@ protected:
     static constexpr quint32 kDefineScreenArea = 2353;
     static constexpr quint32 kScreenPortionDialog = 2400;
     static constexpr quint32 kScreenPortionRect = 2401;
+    static constexpr quint32 kPenMapPicture = 1214;
 
     /// Opens the portion of the screen from the pen page, as the user does: the pen-mode
     /// details, a portion of the screens as screen area, then Define.
@@ -57,7 +59,7 @@ protected:
     static constexpr std::uint32_t kEventSetValue = 1;
 };
 
-TEST_F(MappingSheetsEndToEnd, ADraggedScreenPortionIsWhatTheDriverHoldsAndCancelPutsItBack)
+TEST_F(MappingSheetsEndToEnd, ADraggedScreenPortionIsWhatTheDriverHoldsAndThePageShowsAndCancelPutsItBack)
 {
     ASSERT_TRUE(StartDriver());
     // A portion inside the test's screen, so that it can move every way.
@@ -89,6 +91,18 @@ TEST_F(MappingSheetsEndToEnd, ADraggedScreenPortionIsWhatTheDriverHoldsAndCancel
     EXPECT_EQ(origin, whole(moved.x()) + "," + whole(moved.y()) + ",0");
     const int width = static_cast<int>(moved.x() + moved.width()) - static_cast<int>(moved.x());
     EXPECT_EQ(extent.substr(0, extent.find(',')), std::to_string(width + 1));
+
+    // The pen page's mapping picture shows the new portion on the screens' side.
+    QWidget* picture = qobject_cast<QWidget*>(Pane().ControlForTag(kPenMapPicture));
+    ASSERT_NE(picture, nullptr);
+    QWidget* map = nullptr;
+    for (QWidget* child : picture->findChildren<QWidget*>())
+        if (QLatin1String(child->metaObject()->className()) == QLatin1String("OMapRelationship"))
+            map = child;
+    ASSERT_NE(map, nullptr);
+    Refreshes(2);
+    EXPECT_EQ(Rect(map, "mapRect1").topLeft(),
+              QPointF(static_cast<int>(moved.x()), static_cast<int>(moved.y())));
 
     // Dragged again, then cancelled: the driver keeps the portion of before.
     control = OpenScreenPortion();

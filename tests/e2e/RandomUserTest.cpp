@@ -102,7 +102,8 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
         }
         default:
             // A sheet on the window takes the window's input: what lies under it cannot be
-            // reached (its changes would go to the sheet's views and be lost).
+            // reached (its changes would go to the sheet's views and be lost, and the tab shown
+            // would not be the page the views hold).
             if (QDialog* sheet = OpenDialog(0); sheet != nullptr)
                 if (auto* widget = qobject_cast<QWidget*>(control);
                     widget != nullptr && widget->window() != sheet)

@@ -375,4 +375,58 @@ TEST_F(ToolPagesEndToEnd, MousePageOffersThePucksFunctionsAndWritesTheChoice)
     EXPECT_EQ(Control<QComboBox>(kMouseButton2)->currentData().toString().toStdString(),
               Ctl({"get", path}));
 }
+TEST_F(ToolPagesEndToEnd, MouseWheelFunctionAndSpeedReachTheDriverAndSpeedOnlyForScrolling)
+{
+    Start("mouse-only.json", 1153);
+    Refreshes(1);
+    auto* function = Pane().MainView()->findChild<QWidget*>("mMouseWheelFunction");
+    auto* speed = Control<QAbstractSlider>(1306);
+    ASSERT_NE(function, nullptr);
+    ASSERT_NE(speed, nullptr);
+    ASSERT_TRUE(function->isVisibleTo(function->window())) << "the mouse has a wheel";
+    const std::string wheel = "tablet:0/record:0/part:32/";
+    const struct
+    {
+        const char* cell;
+        const char* code;
+        bool speedEnabled;
+    } rows[] = {{"mMouseWheelZoom", "1", false},
+                {"mMouseWheelOff", "3", false},
+                {"mMouseWheelScroll", "0", true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.cell);
+        auto* cell = Pane().MainView()->findChild<QAbstractButton*>(row.cell);
+        ASSERT_NE(cell, nullptr);
+        Key(cell, Qt::Key_Space);
+        EXPECT_EQ(Ctl({"get", wheel + "41"}), row.code);
+        Refreshes(1);
+        EXPECT_EQ(speed->isEnabled(), row.speedEnabled);
+    }
+    SlideTo(speed, 5);
+    EXPECT_EQ(Ctl({"get", wheel + "108"}), "5");
+}
+TEST_F(ToolPagesEndToEnd, ResetPenBringsThePensDefaultsBackAndLeavesTheMouse)
+{
+    Start();
+    SlideTo(Control<QAbstractSlider>(kTipFeel), 6);
+    SlideTo(Control<QAbstractSlider>(kDoubleClick), 0);
+    Choose(kLowerSwitch, 20);
+    const std::string mouseButton = "tablet:0/record:1/part:1/41";
+    Ctl({"set", mouseButton, "19"});
+    const char* const names[] = {"click-threshold", "tip-feel", "double-click-distance",
+                                 "side-switch-1"};
+    for (const char* name : names)
+        ASSERT_NE(Ctl({"get", "pen", name}), Ctl({"get-default", "pen", name})) << name;
+    auto* reset = Control<QPushButton>(kPenDefault);
+    ASSERT_NE(reset, nullptr);
+    Key(reset, Qt::Key_Space);
+    for (const char* name : names)
+        EXPECT_EQ(Ctl({"get", "pen", name}), Ctl({"get-default", "pen", name})) << name;
+    EXPECT_EQ(Ctl({"get", mouseButton}), "19") << "another tool keeps its settings";
+    Refreshes(1);
+    qint32 level = -1;
+    Pane().SendToTree(0, kTipFeel, &level);
+    EXPECT_EQ(Control<QAbstractSlider>(kTipFeel)->value(), level);
+}
 } // namespace

@@ -226,25 +226,29 @@ TEST_F(DiagnosticsOverDriverTest, TheToolInProximityIsFoundAmongTheTabletsTools)
     EXPECT_EQ(Text(3036), "[2102:2]");
 }
 
-TEST_F(DiagnosticsOverDriverTest, AToolTheTabletHasNotMetLeavesTheToolViewsUnlinked)
+TEST_F(DiagnosticsOverDriverTest, AToolWithoutARecordOnTheTabletLeavesTheToolViewsUnlinked)
 {
-    StartWithText(R"({"name": "unmet", "tablets": [{"model": 85, "tools": [
-        {"type": 2, "serial": 1001, "switches": 2, "eraser": true},
-        {"type": 2, "serial": 4242, "switches": 2, "eraser": true}]}]})");
+    StartWithText(OneTabletProfile(85));
     Control({"tool", "0", "in", "0"});
     Open();
     Text(3042);
-    EXPECT_NE(static_cast<CItemView*>(mpDialog->GetRegisteredView(3036))->DriverData(), nullptr);
-    Control({"tool", "0", "take", "1"}); // a second pen, never seen before
-    Refresh();
-    EXPECT_EQ(Text(3042), "0x00001092");
     const auto* name = static_cast<CItemView*>(mpDialog->GetRegisteredView(3036));
     const auto* number = static_cast<CItemView*>(mpDialog->GetRegisteredView(3040));
     const auto* pen = static_cast<CItemView*>(mpDialog->GetRegisteredView(3070));
-    // The driver makes a record for a tool when it first meets it; until the tablet's tools are
-    // counted again, no transducer of the tablet has that serial.
-    EXPECT_TRUE(name->DriverData() == nullptr || pen->DriverData() != nullptr);
-    (void)number;
+    ASSERT_NE(name->DriverData(), nullptr);
+    ASSERT_NE(number->DriverData(), nullptr);
+    ASSERT_NE(pen->DriverData(), nullptr);
+
+    // The pen's record is deleted while the pen stays in proximity: its serial is read, but no
+    // tool of the tablet has it any more.
+    Control({"set", "tablet:0/record:0/172", "0"});
+    Refresh();
+    EXPECT_EQ(Text(3042), "0x000003e9");
+    EXPECT_EQ(name->DriverData(), nullptr);
+    EXPECT_EQ(number->DriverData(), nullptr);
+    EXPECT_EQ(pen->DriverData(), nullptr);
+    Refresh();
+    EXPECT_EQ(Event(kEventRevert, 3000), kNoErr);
 }
 
 TEST_F(DiagnosticsOverDriverTest, CalibrationButtonPerModel)

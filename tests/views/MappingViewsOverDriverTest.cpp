@@ -654,6 +654,29 @@ TEST_F(MappingViewsOverDriverTest, CancelLeavesTheMappingAsItWas)
     }
 }
 
+TEST_F(MappingViewsOverDriverTest, DefaultResetsThePortionsAndCancelTakesThatBack)
+{
+    Start(Profile(kOneDisplay));
+    // The pen-mode dialog opened once before, then the portion changed elsewhere.
+    ASSERT_EQ(Event(kEventSetValue, 1212), kNoErr);
+    ASSERT_EQ(Event(kEventApply, 2350), kNoErr);
+    Control({"set", "pen", "tablet-origin", "200,100,0"});
+    Control({"set", "pen", "tablet-extent", "501,401,1"});
+    OpenPortion(2356);
+    EXPECT_EQ(GetRect(2451), (Rect{100, 200, 500, 700}));
+    ASSERT_EQ(Event(kEventApply, 2450), kNoErr);
+
+    ASSERT_EQ(Event(kEventSetValue, 2358), kNoErr); // Default
+    EXPECT_EQ(Control({"get", "pen", "tablet-origin"}), "0,0,0");
+    EXPECT_EQ(Control({"get", "pen", "tablet-extent"}), "1000,800,1");
+    EXPECT_EQ(mpUpper->EventTargetCount(), 1u) << "the dialog stays open";
+
+    ASSERT_EQ(Event(kEventRevert, 2350), kNoErr);
+    EXPECT_EQ(Control({"get", "pen", "tablet-origin"}), "200,100,0")
+        << "Cancel goes back to the dialog's opening";
+    EXPECT_EQ(Control({"get", "pen", "tablet-extent"}), "501,401,1");
+}
+
 TEST_F(MappingViewsOverDriverTest, PeripheralScreenTabletHasNoTabletAreaChoice)
 {
     Start(R"({"name": "m228", "tablets": [{"model": 228, "tools": [

@@ -101,6 +101,12 @@ protected:
         for (int i = 0; i < count; ++i)
         {
             const std::string entry = path + "/entry:" + std::to_string(i);
+            if (std::count(entry.begin(), entry.end(), '/') + 2 > 9)
+            {
+                // No path reaches this entry's items.
+                menu += (i == 0 ? "" : ",") + std::string("?");
+                continue;
+            }
             const std::string kind = Control({"get", entry + "/41"});
             std::string title = Control({"get", entry + "/189"});
             if (title.empty())
@@ -359,13 +365,15 @@ struct SCancelCase
     std::string expected;
 };
 
-TEST_F(PopupPageOverDriverTest, ACancelledNewKeystrokeEntryLeavesTheMenuAsItWas)
+TEST_F(PopupPageOverDriverTest, ACancelledNewEntryLeavesTheMenuAsItWas)
 {
     const SCancelCase cases[] = {
         {"keystroke dialog cancelled", CPopupListSuperView::kAddKeystroke,
          {{2000, kEventRevert}}, kDefaultMenu},
         {"name dialog cancelled", CPopupListSuperView::kAddKeystroke,
          {{2000, kEventApply}, {2050, kEventRevert}}, kDefaultMenu},
+        {"run-application dialog cancelled", CPopupListSuperView::kAddApplication,
+         {{2200, kEventRevert}}, kDefaultMenu},
     };
     for (const SCancelCase& row : cases)
     {
@@ -437,6 +445,33 @@ TEST_F(PopupPageOverDriverTest, DefaultRestoresTheDriversMenu)
     ASSERT_EQ(Refresh(), kNoErr);
     EXPECT_EQ(DriverMenu(), kDefaultMenu);
     EXPECT_EQ(PaneMenu(), kDefaultMenu);
+}
+
+TEST_F(PopupPageOverDriverTest, SubMenusAsDeepAsTheDriversPathsReachShowWithoutFailing)
+{
+    Start();
+    // Sub-menus inside "More" for as long as a path reaches an entry's items, then one entry
+    // deeper still, which the driver holds but no path to its items fits.
+    std::string path = kMenuPath + "/entry:4";
+    const auto segments = [](const std::string& text)
+    { return static_cast<int>(std::count(text.begin(), text.end(), '/')) + 1; };
+    int levels = 0;
+    for (; segments(path) + 2 <= 9; ++levels)
+    {
+        path += "/entry:" + Control({"create", path + "/159"});
+        Control({"set", path + "/41", "7"});
+        Control({"set", path + "/189", "L" + std::to_string(levels)});
+    }
+    Control({"create", path + "/159"});
+    ASSERT_GE(levels, 5);
+    ASSERT_EQ(Refresh(), kNoErr);
+    const std::string menu = PaneMenu();
+    EXPECT_EQ(menu.rfind("Copy,Paste,Undo,Terminal,More[Save,Select all,L0[L1[", 0), 0u) << menu;
+    // An entry goes into a sub-menu only where a path still reaches its items.
+    EXPECT_EQ(Move("Copy", "L" + std::to_string(levels - 1), kMoveInside), kErrNotSupported);
+    EXPECT_EQ(Move("Copy", "L" + std::to_string(levels - 2), kMoveInside), kNoErr);
+    EXPECT_EQ(Find("Copy") != nullptr, true);
+    EXPECT_EQ(DriverMenu().rfind("Paste,Undo,Terminal,More[Save,Select all,L0[", 0), 0u);
 }
 
 TEST_F(PopupPageOverDriverTest, DoubleClickOpensTheDialogOfTheEntrysKind)

@@ -606,3 +606,75 @@ TEST_F(TabletPagesOverDriverTest, TheBatteryChargeShowsOnlyForATabletWithABatter
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(TabletPagesOverDriverTest, TheShippedProfilesServeEveryViewOfTheirTabletPage)
+{
+    struct SRow
+    {
+        const char* profile; ///< empty: the built-in default
+        std::uint32_t tab;
+        std::vector<EViewID> shown;  ///< views that read their values
+        std::vector<EViewID> hidden; ///< views of controls the tablet lacks
+    };
+    const SRow rows[] = {
+        {"", kTabletTab, {1408, 1261, 1262, 1270, 1281, 1282, 1290}, {1411, 1401}},
+        {"five-buttons-ring",
+         kTabletTab,
+         {1408, 1261, 1262, 1270, 1281, 1282, 1290, 1407, 1402, 1401},
+         {1411}},
+        {"model-95",
+         kFiveButtonTab,
+         {1442, 1444, 1423, 1422, 1421, 1432, 1431, 1430, 1426, 1425, 1424, 1435, 1434, 1433,
+          1429, 1428, 1427, 1436},
+         {}},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(*row.profile ? row.profile : "built-in default");
+        if (*row.profile)
+        {
+            std::ifstream file(std::string(PENVIA_SOURCE_DIR) + "/driver/profiles/" + row.profile +
+                               ".json");
+            Start(std::string(std::istreambuf_iterator<char>(file), {}), row.tab);
+        }
+        else
+        {
+            // The built-in default is what the driver attaches without a profile.
+            mDriver.emplace(TABLETDRIVERD_PATH, mEnvironment.PortDirectory(),
+                            std::vector<std::string>{});
+            ASSERT_TRUE(mDriver->IsServing()) << mDriver->StartLog();
+            CObjectFactory::InstallInstance(std::make_unique<CTabletPagesFactory>());
+            mpTranslator = static_cast<CRecordingTranslator*>(CEventTranslator::Instance());
+            mRoot = std::make_unique<CDriverObject>();
+            SetDriverObject(mRoot.get());
+            ASSERT_EQ(mRoot->Init(CDataKey()), kNoErr);
+            mpUpper = CUpperView::Instance();
+            ASSERT_EQ(mpUpper->Link(mRoot.get(), CKolvoView::kLinkSelf), kNoErr);
+            std::uint32_t tab = row.tab;
+            ASSERT_EQ(Event(kEventSetValue, CUpperView::kViewTabs, &tab), kNoErr);
+            Event(kEventUpdate, kViewAll);
+        }
+        for (const EViewID view : row.shown)
+        {
+            SCOPED_TRACE(view);
+            ASSERT_NE(PageView(view), nullptr);
+            EXPECT_NE(PageView(view)->Visibility(), kVisibilityHidden);
+            char value[CStringManager::kStringBufferSize] = {};
+            if (Menu(view) == nullptr)
+                EXPECT_EQ(Event(kEventGetValue, view, value), kNoErr);
+        }
+        for (const EViewID view : row.hidden)
+        {
+            SCOPED_TRACE(view);
+            ASSERT_NE(PageView(view), nullptr);
+            EXPECT_EQ(PageView(view)->Visibility(), kVisibilityHidden);
+        }
+        for (const EViewID menu : {EViewID{1261}, EViewID{1423}})
+            if (Menu(menu) != nullptr)
+                EXPECT_FALSE(MenuEntries(menu).empty());
+        Stop();
+    }
+}
+} // namespace

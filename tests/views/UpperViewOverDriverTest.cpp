@@ -562,7 +562,10 @@ TEST_F(UpperViewOverDriverTest, DialogsOpenFromAnywhereOverTheirGroupings)
                                                 : static_cast<CDataGrouping*>(mRoot.get()));
         const Updates sent = TakeSent();
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.back(), (SentUpdate{row.dialog, kUpdateValue})) << "its window opens";
+        // The diagnostics dialog then asks its tablet list's control to reload.
+        EXPECT_NE(std::find(sent.begin(), sent.end(), SentUpdate{row.dialog, kUpdateValue}),
+                  sent.end())
+            << "its window opens";
         EXPECT_EQ(Event(kEventApply, row.dialog), kNoErr);
         EXPECT_EQ(mpUpper->EventTargetCount(), 0u);
     }

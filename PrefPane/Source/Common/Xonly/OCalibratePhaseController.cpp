@@ -4,6 +4,7 @@
 #include "views/SEvent.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 
 OCalibratePhaseController::OCalibratePhaseController(std::unique_ptr<QDialog> window,
                                                      std::int32_t tag)
@@ -11,6 +12,19 @@ OCalibratePhaseController::OCalibratePhaseController(std::unique_ptr<QDialog> wi
 {
     if (auto* done = this->window()->findChild<QAbstractButton*>(QStringLiteral("mDoneButton")))
         connect(done, &QAbstractButton::clicked, this, &OKolvoWindowController::okAction);
+    // The outcome of a run takes the place of the texts of the running stages.
+    for (const char* outcome : {"mPhaseDoneBox", "mPhaseFailedBox"})
+        if (QWidget* box = this->window()->findChild<QWidget*>(QLatin1String(outcome)))
+            box->installEventFilter(this);
+}
+
+bool OCalibratePhaseController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        for (const char* running : {"mPhaseRunningBox", "mPhaseFirstBox", "mPhaseSecondBox"})
+            if (QWidget* box = window()->findChild<QWidget*>(QLatin1String(running)))
+                box->hide();
+    return OKolvoWindowController::eventFilter(watched, event);
 }
 
 void OCalibratePhaseController::initialWindowSetup()

@@ -22,6 +22,9 @@ public:
     void sheetDidEnd(int returnCode, OTabletPrefPaneBase* sender) override;
     bool isFollowingProgress() const { return mProgressTimer != nullptr; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void StopProgressTimer();
 

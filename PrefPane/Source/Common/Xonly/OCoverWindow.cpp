@@ -34,11 +34,14 @@ OCoverWindow::SInput OCoverWindow::WaitForInput()
         activateWindow();
     }
     setFocus();
+    // Escape must reach the window whichever window the desktop gave the keyboard to.
+    grabKeyboard();
     mInput = SInput{};
     QEventLoop loop;
     mpLoop = &loop;
     loop.exec(QEventLoop::DialogExec);
     mpLoop = nullptr;
+    releaseKeyboard();
     return mInput;
 }
 

@@ -23,6 +23,9 @@ class OMapRelationship : public QWidget, public OTranslatorEventHandler
     /// The reference views by object name, for interface files; found in the same window.
     Q_PROPERTY(QString mapView1 READ mapView1Name WRITE setMapView1Name)
     Q_PROPERTY(QString mapView2 READ mapView2Name WRITE setMapView2Name)
+    /// Read by name where the class itself is out of reach (the pane module's host).
+    Q_PROPERTY(QRectF mapRect1 READ mapRect1)
+    Q_PROPERTY(QRectF mapRect2 READ mapRect2)
 public:
     /// Everything drawn, in this view's coordinates.
     struct SGeometry

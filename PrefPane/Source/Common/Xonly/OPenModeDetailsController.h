@@ -2,16 +2,16 @@
 #pragma once
 
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
+#include "PrefPane/Source/Common/Xonly/OMapRelationship.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QRect>
 #include <array>
 #include <memory>
 
-#include "PrefPane/Source/Common/Xonly/OMapRelationship.h"
-#include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 class OTabletImageResizer;
-#include <QLabel>
 class QWidget;
 
 /// Shows how the chosen part of the tablet maps onto the chosen part of the screens: the map

@@ -6,7 +6,6 @@
 #include "views/CEventTranslator.h"
 
 #include <QPalette>
-#include <QStyle>
 #include <algorithm>
 
 OPortionNumberBoxes::OPortionNumberBoxes(QWidget* dialog, const std::vector<std::int32_t>& tags,
@@ -40,9 +39,10 @@ void OPortionNumberBoxes::ShowErrorState(NumberTextField* box, bool error)
         box->setErrorState();
     else
         box->clearErrorState();
+    if (!error)
+        return box->setPalette(QPalette()); // the style's own colours again
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, error ? QColor(Qt::red)
-                                           : box->style()->standardPalette().color(QPalette::Text));
+    palette.setColor(QPalette::Text, Qt::red);
     box->setPalette(palette);
 }
 

@@ -1,8 +1,11 @@
 // The sheet of the portion of the screen (dialog 2400).
 #pragma once
 
+#include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
+#include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 
+#include <QLabel>
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
@@ -10,10 +13,7 @@
 #include <array>
 #include <memory>
 
-#include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
-#include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 class OPortionNumberBoxes;
-#include <QLabel>
 
 /// The user chooses the part of the screens a tool maps to: by typing its four sides, by
 /// dragging the rectangle over the picture of the screens, or by clicking its two corners

@@ -1,8 +1,10 @@
 // The sheet of the portion of the tablet (dialog 2450).
 #pragma once
 
+#include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
 
+#include <QLabel>
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
@@ -10,11 +12,9 @@
 #include <array>
 #include <memory>
 
-#include "PrefPane/Source/Common/Xonly/ODragHandlesCtrl.h"
 class OCoverWindow;
 class OPortionNumberBoxes;
 class OTabletImageResizer;
-#include <QLabel>
 
 /// The user chooses the part of the tablet a tool maps to: by typing its four sides, by
 /// dragging the rectangle over the picture of the tablet, or by clicking its two corners with

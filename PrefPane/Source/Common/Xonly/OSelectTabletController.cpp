@@ -8,6 +8,7 @@
 #include "views/SListRequest.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 
 OSelectTabletController::OSelectTabletController(std::unique_ptr<QDialog> window,
@@ -24,6 +25,23 @@ OSelectTabletController::OSelectTabletController(std::unique_ptr<QDialog> window
     // Closing the window without OK would leave the pane with no tablet: it is not offered.
     this->window()->setWindowFlag(Qt::WindowCloseButtonHint, false);
     disconnect(this->window(), nullptr, this, nullptr);
+    this->window()->installEventFilter(this);
+}
+
+bool OSelectTabletController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window())
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        if (event->type() == QEvent::Close)
+        {
+            event->ignore();
+            return true;
+        }
+    }
+    return OKolvoWindowController::eventFilter(watched, event);
 }
 
 void OSelectTabletController::HandleEventFromTranslator(std::int32_t /*update*/,

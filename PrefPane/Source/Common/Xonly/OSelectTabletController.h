@@ -18,4 +18,8 @@ public:
     void HandleEventFromTranslator(std::int32_t update, OTabletPrefPaneBase* sender) override;
     /// Ends the modal run with OK, after making the shown tablet the choice.
     void selectOkAction();
+
+protected:
+    /// Escape and closing the window are refused: the pane needs a tablet to go on with.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -29,7 +29,7 @@ bool UUtilities::IsOptionKeyDown()
     return (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0;
 }
 
-int UUtilities::CheckForInking()
+int UUtilities::CheckForInking(QWidget* parent, std::function<void(int answer)> answered)
 {
     if (CRemoteMessagePort::Open(kInkPortName, CMacOSXDriverInterface::kSendTimeout,
                                  CMacOSXDriverInterface::kReceiveTimeout))
@@ -43,19 +43,30 @@ int UUtilities::CheckForInking()
         !Localized("Yes", yes, true) || !Localized("No", no, true) ||
         !Localized("Cancel", cancel, true))
         return 1;
-    QMessageBox alert(QMessageBox::Question, title, message, QMessageBox::NoButton,
-                      QApplication::activeWindow());
-    alert.setObjectName(QStringLiteral("mInkAlert"));
-    QPushButton* yesButton = alert.addButton(yes, QMessageBox::YesRole);
-    QPushButton* noButton = alert.addButton(no, QMessageBox::NoRole);
-    QPushButton* cancelButton = alert.addButton(cancel, QMessageBox::RejectRole);
-    alert.setDefaultButton(yesButton);
-    alert.setEscapeButton(cancelButton);
-    alert.exec();
-    if (alert.clickedButton() == noButton)
-        return 0;
-    if (alert.clickedButton() == yesButton)
-        // The service's settings have no pane of their own on this desktop.
-        DiagnosticLog("Launch Ink Failed: FSFindFolder returned -43\n");
-    return 1;
+    // The caller goes on with the function whatever the answer: the question does not hold up
+    // the pane, it is answered while the pane goes on.
+    auto* alert = new QMessageBox(QMessageBox::Question, title, message, QMessageBox::NoButton,
+                                  parent);
+    alert->setObjectName(QStringLiteral("mInkAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    QPushButton* yesButton = alert->addButton(yes, QMessageBox::YesRole);
+    QPushButton* noButton = alert->addButton(no, QMessageBox::NoRole);
+    QPushButton* cancelButton = alert->addButton(cancel, QMessageBox::RejectRole);
+    alert->setDefaultButton(yesButton);
+    alert->setEscapeButton(cancelButton);
+    QObject::connect(alert, &QMessageBox::finished, alert,
+                     [alert, yesButton, noButton, answered = std::move(answered)]
+                     {
+                         int answer = 1;
+                         if (alert->clickedButton() == noButton)
+                             answer = 0;
+                         else if (alert->clickedButton() == yesButton)
+                             // The service's settings have no pane of their own on this desktop.
+                             DiagnosticLog("Launch Ink Failed: FSFindFolder returned -43\n");
+                         if (answered)
+                             answered(answer);
+                     });
+    alert->open();
+    return 0;
 }

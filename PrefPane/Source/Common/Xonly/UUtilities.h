@@ -1,6 +1,10 @@
 // Small services of the window layer: the Option key, the host's Ink service.
 #pragma once
 
+#include <functional>
+
+class QWidget;
+
 
 /// Class operations the pane's windows call on.
 class UUtilities
@@ -11,8 +15,11 @@ public:
     /// Whether the Option key (Alt here) is held now.
     static bool IsOptionKeyDown();
 
-    /// Whether to go on with the Ink function: 1 when the Ink service answers on its port or
-    /// the question cannot be put; else the user is asked whether to turn it on: No gives 0,
-    /// Cancel 1, Yes tries to open its settings and gives 1.
-    static int CheckForInking();
+    /// Whether the host's Ink service runs: 1 when it answers on its port. Otherwise the user
+    /// is asked, window-modally on parent without waiting for the answer, whether to turn it
+    /// on, and 0 is returned; answered, when given, then hears 0 for No, 1 for Cancel, and 1
+    /// for Yes after an attempt to open the service's settings. When the question cannot be
+    /// put (a text is missing), 1 is returned and nothing is asked.
+    static int CheckForInking(QWidget* parent = nullptr,
+                              std::function<void(int answer)> answered = {});
 };

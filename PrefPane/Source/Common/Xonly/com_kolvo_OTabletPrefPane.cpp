@@ -128,7 +128,7 @@ void com_kolvo_OTabletPrefPane::mainViewDidLoad()
         return;
     // Choosing Ink for a side switch first checks that the host's Ink service runs.
     if (auto* translator = dynamic_cast<CMacOSXEventTranslator*>(mpEventTranslator))
-        translator->SetInkCheck([] { UUtilities::CheckForInking(); });
+        translator->SetInkCheck([this] { UUtilities::CheckForInking(mainWindow()); });
     // Observing starts before the control panel, so the updates of the linking reach the
     // controls.
     StopObserving();
