@@ -66,6 +66,27 @@ TEST_F(PaneEndToEnd, ADialogFollowsTheDriverPassesChangesAndCancelPutsThemBack)
     ExpectControlsShowTheTree();
 }
 
+TEST_F(PaneEndToEnd, TabsUnderAnOpenSheetCannotBeChosenAndThePageFollowsOnceItEnds)
+{
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    auto* tabs = Pane().MainView()->findChild<QTabWidget*>("mTabView");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(Pane().SelectTab(1168));
+    const int shown = tabs->currentIndex();
+    ASSERT_EQ(Pane().SendToTree(1, kAdvancedButton, nullptr), 0);
+    QDialog* sheet = OpenDialog(kAdvancedDialog);
+    ASSERT_NE(sheet, nullptr);
+    // The view tree gives the sheet every event: a tab shown now would show a page never linked.
+    EXPECT_FALSE(Pane().SelectTab(1151));
+    EXPECT_EQ(tabs->currentIndex(), shown);
+    sheet->reject();
+    ASSERT_EQ(OpenDialog(0), nullptr);
+    EXPECT_TRUE(Pane().SelectTab(1151));
+    Refreshes(1);
+    ExpectControlsShowTheTree();
+}
+
 TEST_F(PaneEndToEnd, CancelOfAnUntouchedDialogLeavesTheDriverAsItWas)
 {
     ASSERT_TRUE(StartDriver());

@@ -4,9 +4,10 @@
 #include "tests/e2e/PaneTestSupport.h"
 
 #include <QCheckBox>
-#include <QMessageBox>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTimer>
+#include <cstdio>
 #include <random>
 
 namespace
@@ -21,19 +22,14 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
     ASSERT_TRUE(StartDriver());
     StartPane();
     ASSERT_TRUE(Pane().DriverLoaded());
-    // The user answers every question the pane asks in a message box of its own (the Ink check
-    // when Ink is chosen for a side switch), as soon as it is up.
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout,
-                     []
-                     {
-                         if (auto* box = qobject_cast<QMessageBox*>(
-                                 QApplication::activeModalWidget()))
-                             box->reject();
-                     });
-    answer.start();
-    const unsigned seed = std::random_device()();
+    // A random seed each run; PENVIA_RANDOM_SEED replays the run its trace names.
+    bool fixed = false;
+    const unsigned seed = qEnvironmentVariableIsSet("PENVIA_RANDOM_SEED")
+                              ? qEnvironmentVariable("PENVIA_RANDOM_SEED").toUInt(&fixed)
+                              : std::random_device()();
+    ASSERT_TRUE(fixed || !qEnvironmentVariableIsSet("PENVIA_RANDOM_SEED"))
+        << "PENVIA_RANDOM_SEED is not a number";
+    std::printf("random user seed %u\n", seed);
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     const auto pick = [&](int low, int high)
@@ -53,9 +49,30 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
         }
     };
 
+    // Alerts, file choosers, the tablet chooser and the windows that wait for a point wait in an
+    // event loop of their own until the user answers them; he answers with Escape. The timer
+    // runs only while an action is under way, so it fires only inside such a loop.
+    QTimer answerer;
+    answerer.setInterval(0);
+    int answered = 0;
+    QObject::connect(&answerer, &QTimer::timeout,
+                     [&]
+                     {
+                         QWidget* waiting = QApplication::activeModalWidget();
+                         for (QWidget* window : QApplication::topLevelWidgets())
+                             if (window->isVisible() && window->inherits("OCoverWindow"))
+                                 waiting = window;
+                         if (waiting == nullptr)
+                             return;
+                         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                         QApplication::sendEvent(waiting, &escape);
+                         ++answered;
+                     });
+
     constexpr int kActions = 3000;
     for (int action = 0; action < kActions; ++action)
     {
+        answerer.start();
         const QList<int> tags = Pane().RegisteredTags();
         ASSERT_FALSE(tags.isEmpty());
         QObject* control = Pane().ControlForTag(tags[pick(0, static_cast<int>(tags.size()) - 1)]);
@@ -67,10 +84,15 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
             else
                 Pane().SendToTree(1, kDialogOpeners[pick(0, 3)], nullptr);
             break;
-        case 1: // a tab, as the user picks it (not through an open sheet)
+        case 1: // a tab, as the user picks it; a sheet on the window covers the tabs
+        {
+            const int tab = 1151 + pick(0, 17);
             if (OpenDialog(0) == nullptr)
-                Pane().SelectTab(1151 + pick(0, 17));
+                Pane().SelectTab(tab);
+            else
+                EXPECT_FALSE(Pane().SelectTab(tab));
             break;
+        }
         case 2: // something typed into the tree as a control would, in or out of range
         {
             qint32 value = anyValue();
@@ -102,9 +124,11 @@ TEST_F(RandomUser, ThousandsOfRandomActionsLeaveEveryControlShowingTheDriver)
             }
             break;
         }
+        answerer.stop();
         if (action % 50 == 0)
             QCoreApplication::processEvents();
     }
+    std::printf("random user answered %d waiting windows\n", answered);
     // The user ends whatever is open; a refresh then brings every control to the driver's value.
     for (int left = 10; left > 0 && OpenDialog(0) != nullptr; --left)
         OpenDialog(0)->done(0);

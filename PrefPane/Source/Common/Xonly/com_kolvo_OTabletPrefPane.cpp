@@ -18,6 +18,7 @@
 #include "platform/messageport/CRemoteMessagePort.h"
 #include "views/CEventTranslator.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDesktopServices>
 #include <QDialog>
@@ -192,7 +193,11 @@ bool com_kolvo_OTabletPrefPane::DriverAnswers() const
 
 bool com_kolvo_OTabletPrefPane::SelectTab(int identifier)
 {
-    if (!mTabView || mTabView->isHidden())
+    // A sheet or a question on the window takes the window's input: the tabs under it cannot be
+    // chosen (the view tree gives a sheet every event until it ends).
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!mTabView || mTabView->isHidden() || currentActiveSheet() != nullptr ||
+        (modal != nullptr && modal != mTabView->window()))
         return false;
     for (int i = 0; i < mTabView->count(); ++i)
         if (GetTagForObject(mTabView->widget(i)) == identifier)
