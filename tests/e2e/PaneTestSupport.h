@@ -145,6 +145,9 @@ protected:
         Pane().SendToTree(0, tag, &value);
         if (qobject_cast<const QAbstractButton*>(control) != nullptr)
             return QString::number(value != 0);
+        // A slider shows a value beyond its ends (written by another client) at the nearer end.
+        if (const auto* slider = qobject_cast<const QAbstractSlider*>(control))
+            return QString::number(qBound(slider->minimum(), value, slider->maximum()));
         return QString::number(value);
     }
 
