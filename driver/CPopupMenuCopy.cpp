@@ -25,8 +25,7 @@ constexpr SField kEntryFields[] = {
     {"kind", 41}, {"title", 189}, {"keys", 238}, {"application", 240}, {"extra", 239}};
 constexpr std::int64_t kKindSubMenu = 7;
 
-OBJECT_KEY K(std::uint16_t parameter, std::uint32_t selector = 0,
-             std::uint32_t mode = kAddrByIndex)
+OBJECT_KEY K(std::uint16_t parameter, std::uint32_t selector = 0, std::uint32_t mode = kAddrByIndex)
 {
     return UKeyPathText::Key(parameter, selector, mode);
 }
@@ -62,15 +61,16 @@ std::string IndexPlace(const std::string& place, std::size_t index)
 bool FieldBytes(ENodeKind kind, std::uint16_t parameter, const nlohmann::json& field,
                 std::vector<std::uint8_t>& bytes, std::string& problem)
 {
-    const SParamSpec* spec = CParameterSchema::Find(kind, parameter);
-    bytes.assign(spec->size, 0);
-    if (spec->IsInteger() != field.is_number_integer() || (!spec->IsInteger() && !field.is_string()))
+    const SParamSpec* paramSpec = CParameterSchema::Find(kind, parameter);
+    bytes.assign(paramSpec->size, 0);
+    if (paramSpec->IsInteger() != field.is_number_integer() ||
+        (!paramSpec->IsInteger() && !field.is_string()))
     {
-        problem = spec->IsInteger() ? "a whole number is wanted" : "a text is wanted";
+        problem = paramSpec->IsInteger() ? "a whole number is wanted" : "a text is wanted";
         return false;
     }
     const std::string text = field.is_string() ? field.get<std::string>() : field.dump();
-    return UValueText::Parse(spec->format, spec->size, text, bytes, problem);
+    return UValueText::Parse(paramSpec->format, paramSpec->size, text, bytes, problem);
 }
 
 /// Checks one list of entries at place, depth levels down; counts every entry in total.
@@ -142,9 +142,9 @@ std::uint64_t CPopupMenuCopy::Count(const Path& list)
 std::vector<std::uint64_t> CPopupMenuCopy::MenuApplications(std::uint32_t tablet)
 {
     std::uint64_t menus = 0;
-    mCtl.ReadNumber({K(kParamTablet, tablet), K(kParamCount, kParamApplication, kAddrByID),
-                     K(kParamPopup)},
-                    2, menus);
+    mCtl.ReadNumber(
+        {K(kParamTablet, tablet), K(kParamCount, kParamApplication, kAddrByID), K(kParamPopup)}, 2,
+        menus);
     std::vector<std::uint64_t> apps;
     for (std::uint32_t m = 0; m < menus; ++m)
     {
@@ -165,18 +165,19 @@ int CPopupMenuCopy::ReadList(const Path& list, nlohmann::ordered_json& entries, 
         nlohmann::ordered_json entry = nlohmann::ordered_json::object();
         for (const SField& field : kEntryFields)
         {
-            const SParamSpec* spec = CParameterSchema::Find(ENodeKind::kPopupEntry, field.parameter);
+            const SParamSpec* paramSpec =
+                CParameterSchema::Find(ENodeKind::kPopupEntry, field.parameter);
             OBJECT_KEY keys[kKeySlots];
-            std::vector<std::uint8_t> bytes(spec->size);
+            std::vector<std::uint8_t> bytes(paramSpec->size);
             if (!Keys(entryPath, K(field.parameter), keys))
                 return mCtl.Fail("export: a pop-up entry too deep", kErrMalformed);
             if (const OSErr16 result = mCtl.Request(kCmdGet, keys, bytes); result != kNoErr)
                 return mCtl.Fail("export pop-up entry " + UKeyPathText::Format(keys), result);
             // Empty texts are left out; the kind always travels.
-            if (!spec->IsInteger() && std::all_of(bytes.begin(), bytes.end(),
-                                                  [](std::uint8_t b) { return b == 0; }))
+            if (!paramSpec->IsInteger() &&
+                std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }))
                 continue;
-            entry[field.name] = CSettingsBackup::JsonValue(spec->format, bytes);
+            entry[field.name] = CSettingsBackup::JsonValue(paramSpec->format, bytes);
         }
         if (entry["kind"] == kKindSubMenu && depth < kMaxDepth)
             if (const int status = ReadList(entryPath, entry["entries"], depth + 1); status != 0)
@@ -196,13 +197,14 @@ int CPopupMenuCopy::Read(std::uint32_t tablet, nlohmann::ordered_json& menus)
         nlohmann::ordered_json menu = {{"application", apps[m]}};
         for (const SField& field : kMenuFields)
         {
-            const SParamSpec* spec = CParameterSchema::Find(ENodeKind::kPopupMenu, field.parameter);
+            const SParamSpec* paramSpec =
+                CParameterSchema::Find(ENodeKind::kPopupMenu, field.parameter);
             OBJECT_KEY keys[kKeySlots];
             Keys(menuPath, K(field.parameter), keys);
-            std::vector<std::uint8_t> bytes(spec->size);
+            std::vector<std::uint8_t> bytes(paramSpec->size);
             if (const OSErr16 result = mCtl.Request(kCmdGet, keys, bytes); result != kNoErr)
                 return mCtl.Fail("export pop-up menu " + UKeyPathText::Format(keys), result);
-            menu[field.name] = CSettingsBackup::JsonValue(spec->format, bytes);
+            menu[field.name] = CSettingsBackup::JsonValue(paramSpec->format, bytes);
         }
         if (const int status = ReadList(menuPath, menu["entries"], 1); status != 0)
             return status;
@@ -233,7 +235,8 @@ bool CPopupMenuCopy::Check(const nlohmann::json& menus, const std::vector<std::u
             return bad(at, "a menu (an object with its application and entries) is wanted");
         const auto app = menu.find("application");
         if (app == menu.end() || !app->is_number_unsigned())
-            return bad(JoinPlace(at, "application"), "an application identifier (0: all) is wanted");
+            return bad(JoinPlace(at, "application"),
+                       "an application identifier (0: all) is wanted");
         const std::uint64_t id = app->get<std::uint64_t>();
         if (id != 0 && std::find(appIds.begin(), appIds.end(), id) == appIds.end())
             return bad(JoinPlace(at, "application"),
@@ -320,9 +323,8 @@ int CPopupMenuCopy::Write(std::uint32_t tablet, const nlohmann::json& menus)
             {K(kParamTablet, tablet), K(kParamAddPopupMenu, static_cast<std::uint32_t>(m))}, keys);
         std::vector<std::uint8_t> none;
         if (const OSErr16 result = mCtl.Request(kCmdDelete, keys, none); result != kNoErr)
-            return mCtl.Fail("import: delete the pop-up menu of application " +
-                                 std::to_string(apps[m]),
-                             result);
+            return mCtl.Fail(
+                "import: delete the pop-up menu of application " + std::to_string(apps[m]), result);
     }
     nlohmann::ordered_json current;
     if (const int status = Read(tablet, current); status != 0)
@@ -340,9 +342,8 @@ int CPopupMenuCopy::Write(std::uint32_t tablet, const nlohmann::json& menus)
             std::vector<std::uint8_t> index(2);
             UKeyPathText::Fill({K(kParamTablet, tablet), K(kParamAddPopupMenu)}, keys);
             if (const OSErr16 result = mCtl.Request(kCmdCreate, keys, index); result != kNoErr)
-                return mCtl.Fail("import: make the pop-up menu of application " +
-                                     std::to_string(app),
-                                 result);
+                return mCtl.Fail(
+                    "import: make the pop-up menu of application " + std::to_string(app), result);
             const auto at = static_cast<std::uint32_t>(index[0] | (index[1] << 8));
             UKeyPathText::Fill({K(kParamTablet, tablet), K(kParamPopup, at), K(kParamAppId)}, keys);
             const std::string idBytes = UValueBytes::Integer(static_cast<std::int64_t>(app), 4);
