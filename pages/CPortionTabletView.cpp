@@ -87,22 +87,12 @@ OSErr16 CPortionTabletView::Unlink()
 
 OSErr16 CPortionTabletView::HandleMappingTextBoxesEvent(SEvent* event)
 {
-    const int side = UPortionBoxes::SideOf(kBoxes, event->viewID);
-    if (side < 0)
-        return kNoErr;
-    UPortionBoxes::Rect r = UPortionBoxes::Read(*mpRectReader);
-    if (event->eventID == kEventGetValue)
-    {
-        if (event->eventData != nullptr)
-            std::memcpy(event->eventData, &r[side], sizeof r[side]);
-        return kErrHandled;
-    }
-    const bool checkOnly = event->eventID == (kEventSetValue | kEventCheckOnly);
-    if (event->eventID != kEventSetValue && !checkOnly)
-        return kNoErr;
-    if (event->eventData == nullptr)
-        return kErrMissingPointer;
-    std::memcpy(&r[side], event->eventData, sizeof r[side]);
+    UPortionBoxes::Rect r{};
+    const UPortionBoxes::STypedSide typed =
+        UPortionBoxes::TakeTypedSide(kBoxes, *mpRectReader, event, r);
+    if (!typed.changed)
+        return typed.result;
+    const bool checkOnly = typed.checkOnly;
 
     std::int32_t size[kSizeRecordWords] = {};
     if (const OSErr16 got = UPortionBoxes::Get(*this, kViewTabletSize, size); got != kErrHandled)

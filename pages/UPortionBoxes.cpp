@@ -19,6 +19,35 @@ int UPortionBoxes::SideOf(const BoxIDs& boxes, EViewID viewID)
     return -1;
 }
 
+UPortionBoxes::STypedSide UPortionBoxes::TakeTypedSide(const BoxIDs& boxes, CItemView& reader,
+                                                       SEvent* event, Rect& r)
+{
+    STypedSide typed;
+    typed.side = SideOf(boxes, event->viewID);
+    if (typed.side < 0)
+        return typed;
+    r = Read(reader);
+    const auto side = static_cast<std::size_t>(typed.side);
+    if (event->eventID == kEventGetValue)
+    {
+        if (event->eventData != nullptr)
+            std::memcpy(event->eventData, &r[side], sizeof r[side]);
+        typed.result = kErrHandled;
+        return typed;
+    }
+    typed.checkOnly = event->eventID == (kEventSetValue | kEventCheckOnly);
+    if (event->eventID != kEventSetValue && !typed.checkOnly)
+        return typed;
+    if (event->eventData == nullptr)
+    {
+        typed.result = kErrMissingPointer;
+        return typed;
+    }
+    std::memcpy(&r[side], event->eventData, sizeof r[side]);
+    typed.changed = true;
+    return typed;
+}
+
 UPortionBoxes::Rect UPortionBoxes::Read(CItemView& reader)
 {
     Rect rect{};

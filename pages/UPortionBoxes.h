@@ -20,6 +20,18 @@ public:
     /// The view IDs of the boxes, in the order of the rectangle's sides.
     using BoxIDs = std::array<EViewID, 4>;
 
+    /// What an event for a box asks of the rectangle: answered already (a get value, an event of
+    /// no box, anything but a set), or a side changed in the rectangle for the dialog to check.
+    struct STypedSide
+    {
+        bool changed = false; ///< r holds the typed side; otherwise result is the answer
+        OSErr16 result = kNoErr;
+        int side = -1;
+        bool checkOnly = false; ///< only check the typed value, store nothing
+    };
+    /// Takes an event for one of the boxes: answers a get value with the side's value, and for a
+    /// set (or a check-only set) gives the rectangle as the reader has it with the typed side.
+    static STypedSide TakeTypedSide(const BoxIDs& boxes, CItemView& reader, SEvent* event, Rect& r);
     /// The side of the rectangle a box shows, or -1 when viewID is none of the boxes.
     static int SideOf(const BoxIDs& boxes, EViewID viewID);
     /// The rectangle as the reader has it; all zero when it cannot be read.
