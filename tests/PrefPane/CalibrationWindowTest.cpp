@@ -7,6 +7,7 @@
 #include "PrefPane/Source/Common/Xonly/OUiLoader.h"
 #include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
 #include "tests/PrefPane/WindowTestSupport.h"
+#include "tests/support/UOffscreenScreens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,25 +21,15 @@
 #include <QSpinBox>
 #include <QTabletEvent>
 #include <QVBoxLayout>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace
 {
 /// One screen of the size the worked example uses, fixed before the application is made.
-const bool kOneScreen = []
-{
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "penvia-calibration-window-screen.json";
-    std::ofstream(file)
-        << R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1280,)"
-           R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + file.c_str());
-    return true;
-}();
+[[maybe_unused]] const bool kOneScreen = ConfigureOffscreenScreens(
+    R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1280,)"
+    R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
 
 TEST(CalibrationGeometry, TargetsSitTheirMarginInFromTheCornersOfA1280By1024Monitor)
 {

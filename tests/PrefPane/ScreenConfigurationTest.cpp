@@ -6,9 +6,8 @@
 #include "PrefPane/Source/Common/Xonly/OMonitorLayoutView.h"
 #include "PrefPane/Source/Common/Xonly/UActiveDisplays.h"
 #include "tests/PrefPane/WindowTestSupport.h"
+#include "tests/support/UOffscreenScreens.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -19,24 +18,13 @@ namespace
 {
 /// Before main: the offscreen platform with three screens. It takes them in the order of their
 /// names, the first as the main screen.
-const bool kScreensConfigured = []
-{
-    const QString path = QDir::temp().filePath(
-        QStringLiteral("penvia-screens-%1.json").arg(QCoreApplication::applicationPid()));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(R"({"screens": [
+const bool kScreensConfigured = ConfigureOffscreenScreens(R"({"screens": [
  {"name": "1 main", "x": 0, "y": 0, "width": 1920, "height": 1080,
   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
  {"name": "2 left", "x": -1280, "y": 56, "width": 1280, "height": 1024,
   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
  {"name": "3 above", "x": 160, "y": -900, "width": 1600, "height": 900,
   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
-    return true;
-}();
 
 TEST(ScreenConfiguration, TheLayoutShowsThePlatformsScreensWithTheirPictures)
 {

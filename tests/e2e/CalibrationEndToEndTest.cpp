@@ -2,6 +2,7 @@
 // real pane in the real host shell, the calibration window on the chosen screen, and pen taps as
 // the window system delivers them (QTabletEvent), with the driver's raw readings where the pen is.
 #include "tests/e2e/PaneTestSupport.h"
+#include "tests/support/UOffscreenScreens.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -14,26 +15,17 @@
 #include <QTabletEvent>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace
 {
 /// Two screens of different sizes, the second right of the first and higher: written before the
 /// application is made, so the offscreen platform shows them.
-const bool kTwoScreens = []
-{
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "penvia-calibration-screens.json";
-    std::ofstream(file) << R"({"screens": [)"
-                           R"({"name": "main", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
-                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
-                           R"({"name": "pen", "x": 1280, "y": -56, "width": 1920, "height": 1080,)"
-                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + file.c_str());
-    return true;
-}();
+[[maybe_unused]] const bool kTwoScreens = ConfigureOffscreenScreens(
+    R"({"screens": [)"
+    R"({"name": "main", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+    R"({"name": "pen", "x": 1280, "y": -56, "width": 1920, "height": 1080,)"
+    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
 
 constexpr int kMonitorTag = 1601;
 constexpr int kWindowTag = 4100;
