@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTabletEvent>
 #include <algorithm>
+#include <ostream>
 #include <cstdio>
 
 namespace
@@ -66,6 +67,9 @@ struct SProfileCase
     const char* extent;
     const char* size;
 };
+
+/// Shown by its name in the test list (the default prints the bytes, addresses included).
+void PrintTo(const SProfileCase& row, std::ostream* out) { *out << row.name; }
 
 class CalibrationTest : public PaneTest
 {
