@@ -532,6 +532,49 @@ TEST(MapPicture, ShowsThePagesMappingFromItsTagAndTheSizeRecord)
     EXPECT_TRUE(picture->isHidden());
 }
 
+TEST_F(MapRelationship, RectanglesBeyondTheScreensOrTheTabletAreDrawnAtTheirEdges)
+{
+    // A driver whose displays are not the desktop's: its rectangles may reach past what the
+    // picture shows. Each side is then outlined along the picture's edge, never outside it.
+    map->setMaxRect1(screens->desktopRect()); // (-1280, -900) to (1920, 1080)
+    map->setMaxRect2({0, 0, 1000, 1000});
+    struct SCase
+    {
+        const char* name;
+        std::array<std::int32_t, 12> rects; // side 1, side 2, zip: top, left, bottom, right
+    };
+    const SCase cases[] = {
+        {"side 1 wider and taller than the desktop",
+         {-2000, -3000, 4000, 6000, 0, 0, 1000, 1000, 0, 0, 0, 0}},
+        {"side 1 wholly right of the desktop", {0, 4000, 1080, 5920, 0, 0, 1000, 1000, 0, 0, 0, 0}},
+        {"side 2 and the zip past the tablet",
+         {0, 0, 1080, 1920, -500, 200, 1500, 1200, 900, 900, 1900, 1900}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Read(c.rects);
+        OMapRelationship::SGeometry geometry;
+        ASSERT_TRUE(map->Geometry(geometry));
+        const QRectF a1 = geometry.area1.adjusted(-0.01, -0.01, 0.01, 0.01);
+        const QRectF a2 = geometry.area2.adjusted(-0.01, -0.01, 0.01, 0.01);
+        EXPECT_TRUE(a1.contains(geometry.m1.topLeft()) && a1.contains(geometry.m1.bottomRight()))
+            << geometry.m1.x() << "," << geometry.m1.y() << " " << geometry.m1.width();
+        EXPECT_TRUE(a2.contains(geometry.m2.topLeft()) && a2.contains(geometry.m2.bottomRight()));
+        if (geometry.zip)
+        {
+            EXPECT_TRUE(a2.contains(geometry.z.topLeft()) && a2.contains(geometry.z.bottomRight()));
+        }
+        EXPECT_GE(geometry.m1.width(), 0);
+        EXPECT_GE(geometry.m1.height(), 0);
+    }
+    // Wider than the desktop: the whole desktop is outlined.
+    Read(cases[0].rects);
+    OMapRelationship::SGeometry whole;
+    ASSERT_TRUE(map->Geometry(whole));
+    EXPECT_TRUE(Near(whole.m1, whole.area1));
+}
+
 TEST_F(MapRelationship, HidesAndShowsForTheViewTree)
 {
     window.show();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 namespace
 {
@@ -23,6 +24,18 @@ QWidget* FindInWindow(const QWidget* self, const QString& name)
 bool HasExtent(const QRectF& rect)
 {
     return rect.width() > 0 && rect.height() > 0;
+}
+
+/// rect with each side moved into area: a driver rectangle beyond the screens or the tablet the
+/// picture knows (a driver whose displays are not the desktop's) is drawn at their edges.
+QRectF KeptInside(const QRectF& rect, const QRectF& area)
+{
+    const auto inside = [](double value, double low, double high)
+    { return std::clamp(value, low, high); };
+    const double left = inside(rect.left(), area.left(), area.right());
+    const double top = inside(rect.top(), area.top(), area.bottom());
+    return {left, top, inside(rect.right(), area.left(), area.right()) - left,
+            inside(rect.bottom(), area.top(), area.bottom()) - top};
 }
 } // namespace
 
@@ -121,11 +134,11 @@ bool OMapRelationship::Geometry(SGeometry& geometry) const
         return false;
     geometry.area1 = SideArea(side1, mMax1);
     geometry.area2 = SideArea(side2, mMax2);
-    geometry.m1 = mapRect(mMapRect1, geometry.area1, mMax1);
-    geometry.m2 = mapRect(mMapRect2, geometry.area2, mMax2);
+    geometry.m1 = KeptInside(mapRect(mMapRect1, geometry.area1, mMax1), geometry.area1);
+    geometry.m2 = KeptInside(mapRect(mMapRect2, geometry.area2, mMax2), geometry.area2);
     geometry.zip = hasZip();
     if (geometry.zip)
-        geometry.z = mapRect(mZipRect, geometry.area2, mMax2);
+        geometry.z = KeptInside(mapRect(mZipRect, geometry.area2, mMax2), geometry.area2);
     const QRectF& m1 = geometry.m1;
     const QRectF& m2 = geometry.m2;
     const QRectF& a1 = geometry.area1;
