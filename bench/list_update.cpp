@@ -2,9 +2,7 @@
 // tabletdriverd, beside the very requests that refresh sends, recorded once and sent bare.
 #include "bench/BenchSupport.h"
 #include "bench/CBenchDriver.h"
-#include "link/CDriverInterface.h"
-#include "link/CMacOSXDriverInterface.h"
-#include "link/CObjectFactory.h"
+#include "bench/CRecordingLink.h"
 #include "model/CPopupRoot.h"
 #include "tests/views/CTestListViews.h"
 #include "views/CEventTranslator.h"
@@ -19,46 +17,6 @@ namespace
 constexpr std::uint32_t kRows = 50;
 /// The default profile's menu has 5 entries; the rest are appended as keystroke entries.
 constexpr std::uint32_t kProfileEntries = 5;
-
-/// Takes updates and drops them, as a window layer with no controls would.
-class CNullTranslator : public CEventTranslator
-{
-public:
-    OSErr16 EventBackToFramework(EViewID, EUpdateEvent) override { return kNoErr; }
-};
-
-/// The real link, which can record the requests sent through it.
-class CRecordingLink : public CMacOSXDriverInterface
-{
-public:
-    struct SRequest
-    {
-        ECommand command;
-        OBJECT_KEY keys[kKeySlots];
-        std::uint32_t size;
-    };
-    bool recording = false;
-    std::vector<SRequest> requests;
-
-    OSErr16 SendToDriver(ECommand command, const OBJECT_KEY* keys, std::uint32_t size,
-                         void* data) override
-    {
-        if (recording)
-        {
-            SRequest& request = requests.emplace_back(SRequest{command, {}, size});
-            std::copy(keys, keys + kKeySlots, request.keys);
-        }
-        return CMacOSXDriverInterface::SendToDriver(command, keys, size, data);
-    }
-};
-
-class CBenchFactory : public CObjectFactory
-{
-public:
-    CDriverInterface* CreateDriverInterface() override { return new CRecordingLink; }
-    CEventTranslator* CreateEventTranslator() override { return new CNullTranslator; }
-    CStringManager* CreateStringManager() override { return nullptr; }
-};
 
 CDataKey Child(const CDataKey& parent, std::uint16_t parameter, std::uint32_t selector = 0)
 {
@@ -105,11 +63,7 @@ struct SList
             std::fprintf(stderr, "list_update: %u rows, not %u\n", list.RowCount(), kRows);
             std::exit(1);
         }
-        auto* link = static_cast<CRecordingLink*>(CDriverInterface::Instance());
-        link->recording = true;
-        list.EventHandler(&update);
-        link->recording = false;
-        requests.swap(link->requests);
+        requests = CRecordingLink::Record([&] { list.EventHandler(&update); });
         std::printf("requests of one refresh of %u rows: %zu\n", kRows, requests.size());
     }
 };
@@ -118,19 +72,7 @@ SList* gList = nullptr;
 
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    CDriverInterface* link = CDriverInterface::Instance();
-    std::uint32_t largest = 0;
-    for (const CRecordingLink::SRequest& request : gList->requests)
-        largest = std::max(largest, request.size);
-    std::vector<std::uint8_t> value(largest);
-    for (auto _ : state)
-        for (const CRecordingLink::SRequest& request : gList->requests)
-            if (link->SendToDriver(request.command, request.keys, request.size, value.data()) !=
-                kNoErr)
-            {
-                state.SkipWithError("request failed");
-                return;
-            }
+    CRecordingLink::SendBare(state, gList->requests);
 }
 
 void BM_ListRefresh(benchmark::State& state)
@@ -153,7 +95,7 @@ int main(int argc, char** argv)
     std::vector<char*> storage;
     InitializeInterleaved(argc, argv, storage);
     CBenchDriver driver("list_update");
-    CObjectFactory::InstallInstance(std::make_unique<CBenchFactory>());
+    CRecordingLink::Install();
     {
         SList list;
         gList = &list;
@@ -162,9 +104,7 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         gList = nullptr;
     }
-    CEventTranslator::DisposeInstance();
-    CDriverInterface::DisposeInstance();
-    CObjectFactory::DisposeInstance();
+    CRecordingLink::Dispose();
     benchmark::Shutdown();
     return 0;
 }

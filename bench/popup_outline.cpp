@@ -3,9 +3,7 @@
 // driver requests that reading sends, recorded once and sent bare.
 #include "bench/BenchSupport.h"
 #include "bench/CBenchDriver.h"
-#include "link/CDriverInterface.h"
-#include "link/CMacOSXDriverInterface.h"
-#include "link/CObjectFactory.h"
+#include "bench/CRecordingLink.h"
 #include "model/CPopupRoot.h"
 #include "pages/CPopupListSuperView.h"
 #include "values/MetaString.h"
@@ -19,46 +17,6 @@
 
 namespace
 {
-/// Takes updates and drops them, as a window layer with no controls would.
-class CNullTranslator : public CEventTranslator
-{
-public:
-    OSErr16 EventBackToFramework(EViewID, EUpdateEvent) override { return kNoErr; }
-};
-
-/// The real link, which can record the requests sent through it.
-class CRecordingLink : public CMacOSXDriverInterface
-{
-public:
-    struct SRequest
-    {
-        ECommand command;
-        OBJECT_KEY keys[kKeySlots];
-        std::uint32_t size;
-    };
-    bool recording = false;
-    std::vector<SRequest> requests;
-
-    OSErr16 SendToDriver(ECommand command, const OBJECT_KEY* keys, std::uint32_t size,
-                         void* data) override
-    {
-        if (recording)
-        {
-            SRequest& request = requests.emplace_back(SRequest{command, {}, size});
-            std::copy(keys, keys + kKeySlots, request.keys);
-        }
-        return CMacOSXDriverInterface::SendToDriver(command, keys, size, data);
-    }
-};
-
-class CBenchFactory : public CObjectFactory
-{
-public:
-    CDriverInterface* CreateDriverInterface() override { return new CRecordingLink; }
-    CEventTranslator* CreateEventTranslator() override { return new CNullTranslator; }
-    CStringManager* CreateStringManager() override { return nullptr; }
-};
-
 /// The default menu's list, linked and loaded.
 struct SOutline
 {
@@ -118,11 +76,7 @@ struct SOutline
         }
         list.Link(&menu, CKolvoView::kLinkSelf);
         rows = Read(0);
-        auto* link = static_cast<CRecordingLink*>(CDriverInterface::Instance());
-        link->recording = true;
-        Read(0);
-        link->recording = false;
-        requests.swap(link->requests);
+        requests = CRecordingLink::Record([this] { Read(0); });
         std::printf("rows of the default menu: %u; driver requests of one reload: %zu\n", rows,
                     requests.size());
     }
@@ -132,19 +86,7 @@ SOutline* gOutline = nullptr;
 
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    CDriverInterface* link = CDriverInterface::Instance();
-    std::uint32_t largest = 0;
-    for (const CRecordingLink::SRequest& request : gOutline->requests)
-        largest = std::max(largest, request.size);
-    std::vector<std::uint8_t> value(largest);
-    for (auto _ : state)
-        for (const CRecordingLink::SRequest& request : gOutline->requests)
-            if (link->SendToDriver(request.command, request.keys, request.size, value.data()) !=
-                kNoErr)
-            {
-                state.SkipWithError("request failed");
-                return;
-            }
+    CRecordingLink::SendBare(state, gOutline->requests);
 }
 
 void BM_OutlineReload(benchmark::State& state)
@@ -166,7 +108,7 @@ int main(int argc, char** argv)
     std::vector<char*> storage;
     InitializeInterleaved(argc, argv, storage);
     CBenchDriver driver("popup_outline");
-    CObjectFactory::InstallInstance(std::make_unique<CBenchFactory>());
+    CRecordingLink::Install();
     {
         SOutline outline;
         gOutline = &outline;
@@ -176,9 +118,7 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         gOutline = nullptr;
     }
-    CEventTranslator::DisposeInstance();
-    CDriverInterface::DisposeInstance();
-    CObjectFactory::DisposeInstance();
+    CRecordingLink::Dispose();
     benchmark::Shutdown();
     return 0;
 }

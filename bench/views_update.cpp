@@ -2,9 +2,7 @@
 // round trips on the same paths, and the allocations one steady-state update pass makes.
 #include "bench/BenchSupport.h"
 #include "bench/CBenchDriver.h"
-#include "link/CDriverInterface.h"
-#include "link/CMacOSXDriverInterface.h"
-#include "link/CObjectFactory.h"
+#include "bench/CRecordingLink.h"
 #include "tests/support/CTestGrouping.h"
 #include "views/CEventTranslator.h"
 #include "views/CItemView.h"
@@ -50,21 +48,6 @@ constexpr int kViews = 200;
 const std::uint16_t kTabletSettings[] = {123, 185, 259, 183, 208};
 const std::uint16_t kRecordSettings[] = {115, 37, 178, 205, 52, 121};
 const std::uint16_t kTipSettings[] = {43, 42, 111};
-
-/// Takes updates and drops them, as a window layer with no controls would.
-class CNullTranslator : public CEventTranslator
-{
-public:
-    OSErr16 EventBackToFramework(EViewID, EUpdateEvent) override { return kNoErr; }
-};
-
-class CBenchFactory : public CObjectFactory
-{
-public:
-    CDriverInterface* CreateDriverInterface() override { return new CMacOSXDriverInterface; }
-    CEventTranslator* CreateEventTranslator() override { return new CNullTranslator; }
-    CStringManager* CreateStringManager() override { return nullptr; }
-};
 
 /// The tablet grouping with its record and the record's tip as subordinates, and a view tree of
 /// kViews item views spread over their settings, one superview per grouping.
@@ -161,7 +144,7 @@ int main(int argc, char** argv)
     std::vector<char*> storage;
     InitializeInterleaved(argc, argv, storage);
     CBenchDriver driver("views_update");
-    CObjectFactory::InstallInstance(std::make_unique<CBenchFactory>());
+    CRecordingLink::Install();
     {
         STree tree;
         gTree = &tree;
@@ -170,9 +153,7 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         gTree = nullptr;
     }
-    CEventTranslator::DisposeInstance();
-    CDriverInterface::DisposeInstance();
-    CObjectFactory::DisposeInstance();
+    CRecordingLink::Dispose();
     benchmark::Shutdown();
     return 0;
 }

@@ -49,10 +49,7 @@ bool CKeystrokeNameStaticViewBase::UpdateString()
                                               kKeyNamesTable, text);
         text[sizeof text - 1] = '\0';
     }
-    if (std::strcmp(text, mText.FlatString()) == 0)
-        return false;
-    mText.SetFlatString(text);
-    return true;
+    return UStaticText::Replace(mText, text);
 }
 
 OSErr16 CKeystrokeNameStaticViewBase::SetVisibility(VisibilityState state)
@@ -64,31 +61,6 @@ OSErr16 CKeystrokeNameStaticViewBase::SetVisibility(VisibilityState state)
 
 OSErr16 CKeystrokeNameStaticViewBase::EventHandler(SEvent* event)
 {
-    const OSErr16 own = event->viewID == mViewID ? kErrHandled : kNoErr;
-    if (mpLinkedGrouping == nullptr || !UStaticText::Takes(*this, *event))
-        return own;
-    switch (event->eventID)
-    {
-    case kEventGetValue:
-        UpdateString();
-        if (event->eventData != nullptr)
-            std::memcpy(event->eventData, mText.FlatString(),
-                        std::strlen(mText.FlatString()) + 1);
-        break;
-    case kEventRevert:
-    case kEventReset:
-        if (UpdateString())
-            mMustSend = 1;
-        break;
-    case kEventUpdate:
-        if ((UpdateString() || mMustSend != 0) && HasControl())
-        {
-            SendUpdate(kUpdateValue);
-            mMustSend = 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return own;
+    return UStaticText::HandleEvent(
+        *this, event, mText, mMustSend, [this] { return UpdateString(); }, HasControl());
 }

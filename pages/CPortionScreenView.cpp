@@ -2,7 +2,6 @@
 #include "pages/CPortionScreenView.h"
 
 #include "pages/UPortionBoxes.h"
-#include "views/CEventTranslator.h"
 #include "views/CItemView.h"
 #include "views/EUpdateEvent.h"
 #include "views/TViewFactory.h"
@@ -40,12 +39,6 @@ std::uint16_t ScreenMessage(const UPortionBoxes::Rect& r, const UPortionBoxes::R
     if (r[kLeft] < limits[kLeft])
         m = 7;
     return m;
-}
-
-void Send(EViewID view, EUpdateEvent update)
-{
-    if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
-        translator->EventBackToFramework(view, update);
 }
 } // namespace
 
@@ -96,7 +89,7 @@ OSErr16 CPortionScreenView::HandleMappingTextBoxesEvent(SEvent* event)
     if (const OSErr16 got = UPortionBoxes::Get(*this, kViewLimits, limits.data());
         got != kErrHandled)
     {
-        Send(kViewOK, kUpdateDisable);
+        UPortionBoxes::Send(kViewOK, kUpdateDisable);
         return got != kNoErr ? got : kErrNoSuchObject;
     }
     const std::uint16_t m = ScreenMessage(r, limits);
@@ -106,21 +99,21 @@ OSErr16 CPortionScreenView::HandleMappingTextBoxesEvent(SEvent* event)
         {
             UPortionBoxes::Store(*mpRectReader, r);
             UPortionBoxes::ShowMessage(*this, kViewMessage, "2400", 0);
-            Send(kViewRectangle, kUpdateValue);
+            UPortionBoxes::Send(kViewRectangle, kUpdateValue);
         }
-        Send(kViewOK, kUpdateShow);
+        UPortionBoxes::Send(kViewOK, kUpdateShow);
         return kErrHandled;
     }
     if (checkOnly)
     {
-        Send(kViewOK, kUpdateDisable);
+        UPortionBoxes::Send(kViewOK, kUpdateDisable);
         return kErrCheckFailed;
     }
     // Refused: the box shows the stored side again, the message says why; the stored rectangle
     // is still good, so OK stays enabled.
-    Send(event->viewID, kUpdateValue);
+    UPortionBoxes::Send(event->viewID, kUpdateValue);
     UPortionBoxes::ShowMessage(*this, kViewMessage, "2400", m);
-    Send(kViewOK, kUpdateShow);
+    UPortionBoxes::Send(kViewOK, kUpdateShow);
     return kErrHandled;
 }
 

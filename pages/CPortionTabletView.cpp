@@ -2,7 +2,6 @@
 #include "pages/CPortionTabletView.h"
 
 #include "pages/UPortionBoxes.h"
-#include "views/CEventTranslator.h"
 #include "views/CItemView.h"
 #include "views/EUpdateEvent.h"
 #include "views/TViewFactory.h"
@@ -32,12 +31,6 @@ enum : int
     kLastY = 5,
     kSizeRecordWords = 12,
 };
-
-void Send(EViewID view, EUpdateEvent update)
-{
-    if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
-        translator->EventBackToFramework(view, update);
-}
 } // namespace
 
 CPortionTabletView::CPortionTabletView(EViewID viewID) : CDialogSuperView(viewID) {}
@@ -97,7 +90,7 @@ OSErr16 CPortionTabletView::HandleMappingTextBoxesEvent(SEvent* event)
     std::int32_t size[kSizeRecordWords] = {};
     if (const OSErr16 got = UPortionBoxes::Get(*this, kViewTabletSize, size); got != kErrHandled)
     {
-        Send(kViewOK, kUpdateDisable);
+        UPortionBoxes::Send(kViewOK, kUpdateDisable);
         return got != kNoErr ? got : kErrNoSuchObject;
     }
     const std::int64_t width = std::int64_t{size[kLastX]} - size[kFirstX] + 1;
@@ -131,7 +124,7 @@ OSErr16 CPortionTabletView::HandleMappingTextBoxesEvent(SEvent* event)
         if (const OSErr16 got = UPortionBoxes::Get(*this, kViewSmallestSize, &smallest);
             got != kErrHandled)
         {
-            Send(kViewOK, kUpdateDisable);
+            UPortionBoxes::Send(kViewOK, kUpdateDisable);
             return got != kNoErr ? got : kErrNoSuchObject;
         }
         if (std::int64_t{r[kRight]} - r[kLeft] >= smallest &&
@@ -141,24 +134,24 @@ OSErr16 CPortionTabletView::HandleMappingTextBoxesEvent(SEvent* event)
             {
                 UPortionBoxes::Store(*mpRectReader, r);
                 UPortionBoxes::ShowMessage(*this, kViewMessage, "2450", 0);
-                Send(kViewRectangle, kUpdateValue);
+                UPortionBoxes::Send(kViewRectangle, kUpdateValue);
             }
-            Send(kViewOK, kUpdateShow);
+            UPortionBoxes::Send(kViewOK, kUpdateShow);
             return kErrHandled;
         }
         m = 5;
     }
     if (checkOnly)
     {
-        Send(kViewOK, kUpdateDisable);
+        UPortionBoxes::Send(kViewOK, kUpdateDisable);
         return kErrCheckFailed;
     }
-    Send(event->viewID, kUpdateValue);
+    UPortionBoxes::Send(event->viewID, kUpdateValue);
     char suffix[32] = {};
     if (shown)
         std::snprintf(suffix, sizeof suffix, " (%lld)", static_cast<long long>(*shown));
     UPortionBoxes::ShowMessage(*this, kViewMessage, "2450", m, suffix);
-    Send(kViewOK, kUpdateShow);
+    UPortionBoxes::Send(kViewOK, kUpdateShow);
     return kErrHandled;
 }
 

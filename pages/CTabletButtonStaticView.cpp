@@ -86,8 +86,7 @@ OSErr16 CTabletButtonStaticView::PreLinkCheck(CDataGrouping* grouping, std::uint
     CDataGrouping* button = ResolveLinkIndex(grouping, index);
     CDriverData* function = nullptr;
     std::int8_t changed = 0;
-    if (button == nullptr ||
-        button->GetDriverDataItem(kItemButtonFunction, function) != kNoErr ||
+    if (button == nullptr || button->GetDriverDataItem(kItemButtonFunction, function) != kNoErr ||
         function == nullptr || function->CheckForUpdate(changed, this) != kNoErr)
     {
         SetVisibility(kVisibilityHidden);
@@ -164,39 +163,11 @@ bool CTabletButtonStaticView::UpdateString()
         break;
     }
     text[sizeof text - 1] = '\0';
-    if (std::strcmp(text, mText.FlatString()) == 0)
-        return false;
-    mText.SetFlatString(text);
-    return true;
+    return UStaticText::Replace(mText, text);
 }
 
 OSErr16 CTabletButtonStaticView::EventHandler(SEvent* event)
 {
-    const OSErr16 own = event->viewID == mViewID ? kErrHandled : kNoErr;
-    if (mpLinkedGrouping == nullptr || !UStaticText::Takes(*this, *event))
-        return own;
-    switch (event->eventID)
-    {
-    case kEventGetValue:
-        UpdateString();
-        if (event->eventData != nullptr)
-            std::memcpy(event->eventData, mText.FlatString(),
-                        std::strlen(mText.FlatString()) + 1);
-        break;
-    case kEventRevert:
-    case kEventReset:
-        if (UpdateString())
-            mMustSend = 1;
-        break;
-    case kEventUpdate:
-        if (UpdateString() || mMustSend != 0)
-        {
-            SendUpdate(kUpdateValue);
-            mMustSend = 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return own;
+    return UStaticText::HandleEvent(*this, event, mText, mMustSend,
+                                    [this] { return UpdateString(); });
 }

@@ -71,8 +71,7 @@ OSErr16 UPortionBoxes::Refresh(CItemView& reader, const BoxIDs& boxes)
     const OSErr16 result = reader.PassiveEventHandler(&update);
     if ((result & kPassiveErrorMask) == 0 && (result & kPassiveValueChanged) != 0)
         for (const EViewID box : boxes)
-            if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
-                translator->EventBackToFramework(box, kUpdateValue);
+            Send(box, kUpdateValue);
     return result;
 }
 
@@ -91,8 +90,7 @@ OSErr16 UPortionBoxes::ShowMessage(CSuperView& dialog, EViewID messageView, cons
     }
     SEvent set{kEventSetValue, messageView, text};
     const OSErr16 result = dialog.CSuperView::EventHandler(&set);
-    if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
-        translator->EventBackToFramework(messageView, kUpdateValue);
+    Send(messageView, kUpdateValue);
     return result == kErrHandled ? kNoErr : result;
 }
 
@@ -100,4 +98,10 @@ OSErr16 UPortionBoxes::Get(CSuperView& dialog, EViewID view, void* out)
 {
     SEvent get{kEventGetValue, view, out};
     return dialog.CSuperView::EventHandler(&get);
+}
+
+void UPortionBoxes::Send(EViewID view, EUpdateEvent update)
+{
+    if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
+        translator->EventBackToFramework(view, update);
 }

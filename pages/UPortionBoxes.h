@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link/ResultCodes.h"
+#include "views/EUpdateEvent.h"
 #include "views/SEvent.h"
 
 #include <array>
@@ -48,4 +49,6 @@ public:
     /// The 32-bit value a get value for view (through dialog) gives, with the result: handled
     /// (1548) or the failure; a result of 0 means no view took it.
     static OSErr16 Get(CSuperView& dialog, EViewID view, void* out);
+    /// Sends update to the window's control for view, while there is a translator.
+    static void Send(EViewID view, EUpdateEvent update);
 };
