@@ -13,6 +13,9 @@ namespace
 constexpr UPortionBoxes::BoxIDs kBoxes = {
     CPortionScreenView::kViewTop, CPortionScreenView::kViewLeft, CPortionScreenView::kViewBottom,
     CPortionScreenView::kViewRight};
+constexpr UPortionBoxes::SDialogViews kViews = {CPortionScreenView::kViewOK,
+                                                CPortionScreenView::kViewMessage,
+                                                CPortionScreenView::kViewRectangle, "2400"};
 enum : int
 {
     kTop,
@@ -83,38 +86,14 @@ OSErr16 CPortionScreenView::HandleMappingTextBoxesEvent(SEvent* event)
         UPortionBoxes::TakeTypedSide(kBoxes, *mpRectReader, event, r);
     if (!typed.changed)
         return typed.result;
-    const bool checkOnly = typed.checkOnly;
 
     UPortionBoxes::Rect limits{};
-    if (const OSErr16 got = UPortionBoxes::Get(*this, kViewLimits, limits.data());
+    if (const OSErr16 got = UPortionBoxes::GetForCheck(*this, kViews, kViewLimits, limits.data());
         got != kErrHandled)
-    {
-        UPortionBoxes::Send(kViewOK, kUpdateDisable);
-        return got != kNoErr ? got : kErrNoSuchObject;
-    }
-    const std::uint16_t m = ScreenMessage(r, limits);
-    if (m == 0)
-    {
-        if (!checkOnly)
-        {
-            UPortionBoxes::Store(*mpRectReader, r);
-            UPortionBoxes::ShowMessage(*this, kViewMessage, "2400", 0);
-            UPortionBoxes::Send(kViewRectangle, kUpdateValue);
-        }
-        UPortionBoxes::Send(kViewOK, kUpdateShow);
-        return kErrHandled;
-    }
-    if (checkOnly)
-    {
-        UPortionBoxes::Send(kViewOK, kUpdateDisable);
-        return kErrCheckFailed;
-    }
-    // Refused: the box shows the stored side again, the message says why; the stored rectangle
-    // is still good, so OK stays enabled.
-    UPortionBoxes::Send(event->viewID, kUpdateValue);
-    UPortionBoxes::ShowMessage(*this, kViewMessage, "2400", m);
-    UPortionBoxes::Send(kViewOK, kUpdateShow);
-    return kErrHandled;
+        return got;
+    if (const std::uint16_t m = ScreenMessage(r, limits); m != 0)
+        return UPortionBoxes::Refuse(*this, kViews, event->viewID, m, typed.checkOnly);
+    return UPortionBoxes::Accept(*this, kViews, *mpRectReader, r, typed.checkOnly);
 }
 
 OSErr16 CPortionScreenView::EventHandler(SEvent* event)

@@ -15,6 +15,9 @@ namespace
 constexpr UPortionBoxes::BoxIDs kBoxes = {
     CPortionTabletView::kViewTop, CPortionTabletView::kViewLeft, CPortionTabletView::kViewBottom,
     CPortionTabletView::kViewRight};
+constexpr UPortionBoxes::SDialogViews kViews = {CPortionTabletView::kViewOK,
+                                                CPortionTabletView::kViewMessage,
+                                                CPortionTabletView::kViewRectangle, "2450"};
 enum : int
 {
     kTop,
@@ -85,14 +88,11 @@ OSErr16 CPortionTabletView::HandleMappingTextBoxesEvent(SEvent* event)
         UPortionBoxes::TakeTypedSide(kBoxes, *mpRectReader, event, r);
     if (!typed.changed)
         return typed.result;
-    const bool checkOnly = typed.checkOnly;
 
     std::int32_t size[kSizeRecordWords] = {};
-    if (const OSErr16 got = UPortionBoxes::Get(*this, kViewTabletSize, size); got != kErrHandled)
-    {
-        UPortionBoxes::Send(kViewOK, kUpdateDisable);
-        return got != kNoErr ? got : kErrNoSuchObject;
-    }
+    if (const OSErr16 got = UPortionBoxes::GetForCheck(*this, kViews, kViewTabletSize, size);
+        got != kErrHandled)
+        return got;
     const std::int64_t width = std::int64_t{size[kLastX]} - size[kFirstX] + 1;
     const std::int64_t height = std::int64_t{size[kLastY]} - size[kFirstY] + 1;
 
@@ -121,38 +121,19 @@ OSErr16 CPortionTabletView::HandleMappingTextBoxesEvent(SEvent* event)
     if (m == 0)
     {
         std::uint32_t smallest = 0;
-        if (const OSErr16 got = UPortionBoxes::Get(*this, kViewSmallestSize, &smallest);
+        if (const OSErr16 got =
+                UPortionBoxes::GetForCheck(*this, kViews, kViewSmallestSize, &smallest);
             got != kErrHandled)
-        {
-            UPortionBoxes::Send(kViewOK, kUpdateDisable);
-            return got != kNoErr ? got : kErrNoSuchObject;
-        }
+            return got;
         if (std::int64_t{r[kRight]} - r[kLeft] >= smallest &&
             std::int64_t{r[kBottom]} - r[kTop] >= smallest)
-        {
-            if (!checkOnly)
-            {
-                UPortionBoxes::Store(*mpRectReader, r);
-                UPortionBoxes::ShowMessage(*this, kViewMessage, "2450", 0);
-                UPortionBoxes::Send(kViewRectangle, kUpdateValue);
-            }
-            UPortionBoxes::Send(kViewOK, kUpdateShow);
-            return kErrHandled;
-        }
+            return UPortionBoxes::Accept(*this, kViews, *mpRectReader, r, typed.checkOnly);
         m = 5;
     }
-    if (checkOnly)
-    {
-        UPortionBoxes::Send(kViewOK, kUpdateDisable);
-        return kErrCheckFailed;
-    }
-    UPortionBoxes::Send(event->viewID, kUpdateValue);
     char suffix[32] = {};
     if (shown)
         std::snprintf(suffix, sizeof suffix, " (%lld)", static_cast<long long>(*shown));
-    UPortionBoxes::ShowMessage(*this, kViewMessage, "2450", m, suffix);
-    UPortionBoxes::Send(kViewOK, kUpdateShow);
-    return kErrHandled;
+    return UPortionBoxes::Refuse(*this, kViews, event->viewID, m, typed.checkOnly, suffix);
 }
 
 OSErr16 CPortionTabletView::EventHandler(SEvent* event)

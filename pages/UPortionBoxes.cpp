@@ -105,3 +105,40 @@ void UPortionBoxes::Send(EViewID view, EUpdateEvent update)
     if (CEventTranslator* translator = CEventTranslator::ExistingInstance())
         translator->EventBackToFramework(view, update);
 }
+
+OSErr16 UPortionBoxes::GetForCheck(CSuperView& dialog, const SDialogViews& views, EViewID view,
+                                   void* out)
+{
+    const OSErr16 got = Get(dialog, view, out);
+    if (got == kErrHandled)
+        return got;
+    Send(views.ok, kUpdateDisable);
+    return got != kNoErr ? got : kErrNoSuchObject;
+}
+
+OSErr16 UPortionBoxes::Accept(CSuperView& dialog, const SDialogViews& views, CItemView& reader,
+                              const Rect& r, bool checkOnly)
+{
+    if (!checkOnly)
+    {
+        Store(reader, r);
+        ShowMessage(dialog, views.message, views.table, 0);
+        Send(views.rectangle, kUpdateValue);
+    }
+    Send(views.ok, kUpdateShow);
+    return kErrHandled;
+}
+
+OSErr16 UPortionBoxes::Refuse(CSuperView& dialog, const SDialogViews& views, EViewID box,
+                              std::uint16_t m, bool checkOnly, const char* suffix)
+{
+    if (checkOnly)
+    {
+        Send(views.ok, kUpdateDisable);
+        return kErrCheckFailed;
+    }
+    Send(box, kUpdateValue);
+    ShowMessage(dialog, views.message, views.table, m, suffix);
+    Send(views.ok, kUpdateShow);
+    return kErrHandled;
+}

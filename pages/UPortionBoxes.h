@@ -51,4 +51,26 @@ public:
     static OSErr16 Get(CSuperView& dialog, EViewID view, void* out);
     /// Sends update to the window's control for view, while there is a translator.
     static void Send(EViewID view, EUpdateEvent update);
+
+    /// The views of a portion dialog that answer a typed side, and its messages' string table.
+    struct SDialogViews
+    {
+        EViewID ok;
+        EViewID message;
+        EViewID rectangle;
+        const char* table;
+    };
+    /// Get for the check of a typed side: handled (1548), or the failure with OK disabled (no
+    /// view taking the event counts as no such object).
+    static OSErr16 GetForCheck(CSuperView& dialog, const SDialogViews& views, EViewID view,
+                               void* out);
+    /// A typed side that passed: unless only checking, r is stored through reader, the message
+    /// line emptied and the rectangle sent; OK is shown. Handled.
+    static OSErr16 Accept(CSuperView& dialog, const SDialogViews& views, CItemView& reader,
+                          const Rect& r, bool checkOnly);
+    /// A typed side refused with message m: a check only disables OK and fails; otherwise box
+    /// shows the stored side again and the message line says why (text m, then suffix), and OK
+    /// stays shown, since the stored rectangle is still good.
+    static OSErr16 Refuse(CSuperView& dialog, const SDialogViews& views, EViewID box,
+                          std::uint16_t m, bool checkOnly, const char* suffix = "");
 };
