@@ -4,6 +4,7 @@
 #include "link/CMacOSXDriverInterface.h"
 #include "platform/bundle/CBundle.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -12,6 +13,10 @@ namespace fs = std::filesystem;
 namespace
 {
 std::optional<fs::path> sResourcesFolder;
+// The pictures of the Resources folder by name, missing ones as null images: the bundle does
+// not change while the pane runs, and the sheets and pages ask for the same pictures again and
+// again (the copies share their pixels).
+QHash<QString, QImage> sPictures;
 
 QImage RenderSvg(const fs::path& file)
 {
@@ -42,6 +47,7 @@ fs::path OImageResources::ResourcesFolder()
 void OImageResources::ForgetBundle()
 {
     sResourcesFolder.reset();
+    sPictures.clear();
 }
 
 QImage OImageResources::LoadPicture(const fs::path& stem)
@@ -66,7 +72,11 @@ QImage OImageResources::imageWithResourceName(const QString& name)
     // A name is one file of the Resources folder, never a path out of it.
     if (folder.empty() || name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
         return {};
-    return LoadPicture(folder / name.toStdString());
+    if (const auto known = sPictures.constFind(name); known != sPictures.cend())
+        return *known;
+    QImage picture = LoadPicture(folder / name.toStdString());
+    sPictures.insert(name, picture);
+    return picture;
 }
 
 bool OImageResources::hasPages(const QString& name)

@@ -13,7 +13,7 @@
 class OImageResources
 {
 public:
-    /// The picture of that name, or a null image when the bundle has none.
+    /// The picture of that name, or a null image when the bundle has none; read once.
     static QImage imageWithResourceName(const QString& name);
     /// Whether a multi-page picture of that name exists.
     static bool hasPages(const QString& name);
@@ -26,7 +26,7 @@ public:
 
     /// The Resources folder of the pane bundle; empty when no bundle is found. Found once.
     static std::filesystem::path ResourcesFolder();
-    /// Forgets the folder found, so the next lookup searches again (tests).
+    /// Forgets the folder found and the pictures read, so the next lookup searches again (tests).
     static void ForgetBundle();
 
 private:

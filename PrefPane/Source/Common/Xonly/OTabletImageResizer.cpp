@@ -34,10 +34,10 @@ QImage Turned(const QImage& landscape, double degrees)
 
 QRect Whole(const QRectF& rect)
 {
-    return {QPoint(static_cast<int>(std::lround(rect.x())),
-                   static_cast<int>(std::lround(rect.y()))),
-            QSize(static_cast<int>(std::lround(rect.width())),
-                  static_cast<int>(std::lround(rect.height())))};
+    return {
+        QPoint(static_cast<int>(std::lround(rect.x())), static_cast<int>(std::lround(rect.y()))),
+        QSize(static_cast<int>(std::lround(rect.width())),
+              static_cast<int>(std::lround(rect.height())))};
 }
 } // namespace
 
@@ -74,9 +74,11 @@ void OTabletImageResizer::awakeFromNib()
     mOriginalTabletFrame = UViewGeometry::FrameOf(mTabletImage);
     mOriginalReferenceFrame = UViewGeometry::FrameOf(mReferenceView);
     mLandscapeImage = mTabletImage->pixmap().toImage();
-    mLandscapeFlippedImage = LandscapeFlippedImageFromLandscapeImage(mLandscapeImage);
-    mPortraitImage = PortraitImageFromLandscapeImage(mLandscapeImage);
-    mPortraitFlippedImage = PortraitFlippedImageFromLandscapeImage(mLandscapeImage);
+    // The turned pictures are made when an orientation first needs them: most tablets lie as
+    // drawn, and every mapping sheet holds a picture of its own.
+    mLandscapeFlippedImage = QImage();
+    mPortraitImage = QImage();
+    mPortraitFlippedImage = QImage();
     // The picture is drawn to fill the frame, which the squeezing then sets.
     mTabletImage->setScaledContents(true);
 }
@@ -98,14 +100,20 @@ QImage OTabletImageResizer::PortraitFlippedImageFromLandscapeImage(const QImage&
 
 const QImage& OTabletImageResizer::imageFor(std::int32_t orientation) const
 {
+    const auto turned = [this](QImage& image, QImage (*turn)(const QImage&)) -> const QImage&
+    {
+        if (image.isNull() && !mLandscapeImage.isNull())
+            image = turn(mLandscapeImage);
+        return image;
+    };
     switch (orientation)
     {
     case kPortrait:
-        return mPortraitImage;
+        return turned(mPortraitImage, &PortraitImageFromLandscapeImage);
     case kPortraitFlipped:
-        return mPortraitFlippedImage;
+        return turned(mPortraitFlippedImage, &PortraitFlippedImageFromLandscapeImage);
     case kLandscapeFlipped:
-        return mLandscapeFlippedImage;
+        return turned(mLandscapeFlippedImage, &LandscapeFlippedImageFromLandscapeImage);
     default:
         return mLandscapeImage;
     }
@@ -142,8 +150,8 @@ QRectF OTabletImageResizer::RotatedReferenceFrame(std::int32_t orientation, cons
 QRectF OTabletImageResizer::SqueezedPictureFrame(const QRectF& t, const QRectF& r, QPointF p,
                                                  QSizeF tabletSize)
 {
-    if (tabletSize.width() <= 0 || tabletSize.height() <= 0 || t.width() <= 0 ||
-        t.height() <= 0 || r.width() <= 0 || r.height() <= 0)
+    if (tabletSize.width() <= 0 || tabletSize.height() <= 0 || t.width() <= 0 || t.height() <= 0 ||
+        r.width() <= 0 || r.height() <= 0)
         return t;
     const double sx = r.width() / tabletSize.width();
     const double sy = r.height() / tabletSize.height();
@@ -173,7 +181,8 @@ void OTabletImageResizer::reRotateViews()
         return;
     const QRectF& t = mOriginalTabletFrame;
     const QRectF& r = mOriginalReferenceFrame;
-    const QPointF p = UViewGeometry::ConvertBetweenParents(r.topLeft(), mReferenceView, mTabletImage);
+    const QPointF p =
+        UViewGeometry::ConvertBetweenParents(r.topLeft(), mReferenceView, mTabletImage);
     if (mOrientation >= kPortrait && mOrientation <= kLandscapeFlipped)
         mTabletImage->setPixmap(QPixmap::fromImage(imageFor(mOrientation)));
     QRectF frame = RotatedReferenceFrame(mOrientation, t, r, p);
@@ -187,9 +196,9 @@ void OTabletImageResizer::reScaleViews()
     if (mTabletImage == nullptr || mReferenceView == nullptr)
         return;
     const QRectF r = UViewGeometry::FrameOf(mReferenceView);
-    const QPointF p = UViewGeometry::ConvertBetweenParents(r.topLeft(), mReferenceView, mTabletImage);
-    mTabletImage->setGeometry(
-        Whole(SqueezedPictureFrame(mOriginalTabletFrame, r, p, mTabletSize)));
+    const QPointF p =
+        UViewGeometry::ConvertBetweenParents(r.topLeft(), mReferenceView, mTabletImage);
+    mTabletImage->setGeometry(Whole(SqueezedPictureFrame(mOriginalTabletFrame, r, p, mTabletSize)));
 }
 
 void OTabletImageResizer::resizeViews()

@@ -55,7 +55,8 @@ public:
 
     QRectF originalTabletFrame() const { return mOriginalTabletFrame; }
     QRectF originalReferenceFrame() const { return mOriginalReferenceFrame; }
-    /// The picture shown for orientation; the landscape one for an orientation outside 0 to 3.
+    /// The picture shown for orientation (turned on first use); the landscape one for an
+    /// orientation outside 0 to 3.
     const QImage& imageFor(std::int32_t orientation) const;
 
     static QImage LandscapeFlippedImageFromLandscapeImage(const QImage& landscape);
@@ -64,8 +65,8 @@ public:
 
     /// The reference view's turned frame for orientation: picture frame t, reference frame r
     /// and r's origin p in the picture's parent.
-    static QRectF RotatedReferenceFrame(std::int32_t orientation, const QRectF& t,
-                                        const QRectF& r, QPointF p);
+    static QRectF RotatedReferenceFrame(std::int32_t orientation, const QRectF& t, const QRectF& r,
+                                        QPointF p);
     /// The squeezed picture frame: picture frame t, reference frame r with its origin p in the
     /// picture's parent, tablet size. A tablet without width or height leaves t as it is.
     static QRectF SqueezedPictureFrame(const QRectF& t, const QRectF& r, QPointF p,
@@ -81,8 +82,9 @@ private:
     QRectF mOriginalTabletFrame;
     QRectF mOriginalReferenceFrame;
     QImage mLandscapeImage;
-    QImage mLandscapeFlippedImage;
-    QImage mPortraitImage;
-    QImage mPortraitFlippedImage;
+    // Turned from the landscape picture on first use.
+    mutable QImage mLandscapeFlippedImage;
+    mutable QImage mPortraitImage;
+    mutable QImage mPortraitFlippedImage;
     std::int32_t mOrientation = kLandscape;
 };

@@ -137,7 +137,9 @@ void OUiLoader::ApplyItemData(QWidget* root, const QByteArray& file)
 {
     // Qt's loader reads only the text and icon of a pop-up's items; a "data" number property of
     // an item is the item's tag. Items of a widget are <item> elements right inside its
-    // <widget> (a layout's are inside <layout>).
+    // <widget> (a layout's are inside <layout>). Most files have none: they are not read again.
+    if (!file.contains("\"data\"") && !file.contains("'data'"))
+        return;
     QXmlStreamReader xml(file);
     struct SOpen
     {
