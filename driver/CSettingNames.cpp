@@ -94,10 +94,10 @@ constexpr std::array kNames = {
                  "the function of the tablet's fifth button", 4, 0},
     SSettingName{"tablet-button-6", O::kTablet, P::kControl, N::kButton, 41, "", 0, -1, true,
                  "the function of the tablet's sixth button", 5, 0},
-    SSettingName{"tablet-button-1-keys", O::kTablet, P::kControl, N::kButton, 238, "", 0, -1,
-                 true, "the keystroke of the tablet's first button", 0, 0},
-    SSettingName{"tablet-button-2-keys", O::kTablet, P::kControl, N::kButton, 238, "", 0, -1,
-                 true, "the keystroke of the tablet's second button", 1, 0},
+    SSettingName{"tablet-button-1-keys", O::kTablet, P::kControl, N::kButton, 238, "", 0, -1, true,
+                 "the keystroke of the tablet's first button", 0, 0},
+    SSettingName{"tablet-button-2-keys", O::kTablet, P::kControl, N::kButton, 238, "", 0, -1, true,
+                 "the keystroke of the tablet's second button", 1, 0},
     SSettingName{"touch-ring", O::kTablet, P::kControl, N::kRing, 41, "", 0, -1, true,
                  "the function of the tablet's touch ring", 0, 5},
     // The mapping of a tool record.
@@ -115,8 +115,8 @@ constexpr std::array kNames = {
                  false, "the extent of the screen portion: width,height,depth"},
     SSettingName{"mouse-speed", O::kTool, P::kScreenSide, N::kMappingScreen, 221, "", 0, -1, false,
                  "how fast the pointer moves in mouse mode"},
-    SSettingName{"mouse-acceleration", O::kTool, P::kScreenSide, N::kMappingScreen, 191, "", 0,
-                 -1, false, "how much the pointer speeds up with the tool in mouse mode"},
+    SSettingName{"mouse-acceleration", O::kTool, P::kScreenSide, N::kMappingScreen, 191, "", 0, -1,
+                 false, "how much the pointer speeds up with the tool in mouse mode"},
     SSettingName{"tablet-area", O::kTool, P::kTabletSide, N::kMappingSide, 149, "", 0, -1, false,
                  "the kind of tablet area mapped"},
     SSettingName{"tablet-origin", O::kTool, P::kTabletSide, N::kMappingSide, 60, "counts", 0, -1,
@@ -146,10 +146,17 @@ bool CSettingNames::AppliesTo(ESettingObject rowObject, ESettingObject object)
            (rowObject == ESettingObject::kTool && (object == O::kPen || object == O::kPuck));
 }
 
-const SSettingName* CSettingNames::Find(ESettingObject object, const std::string& name)
+bool CSettingNames::Offers(const SSettingName& row, ESettingObject object, bool forApplication)
+{
+    return AppliesTo(row.object, object) &&
+           (!forApplication || object != O::kTablet || row.place == ESettingPlace::kControl);
+}
+
+const SSettingName* CSettingNames::Find(ESettingObject object, const std::string& name,
+                                        bool forApplication)
 {
     for (const SSettingName& row : kNames)
-        if (AppliesTo(row.object, object) && name == row.name)
+        if (Offers(row, object, forApplication) && name == row.name)
             return &row;
     return nullptr;
 }

@@ -30,8 +30,8 @@ enum class ESettingPlace : std::uint8_t
     kTabletSide,  ///< the tablet side (20, 2) of the record's mapping set
     kMappingSet,  ///< the record's mapping set itself
     kPart,        ///< (11, part) of a tool record: a puck's button, roller or wheel
-    kControl,     ///< of the tablet's controls for all applications: (23, 0), (24, 2 by kind),
-                  ///< (11, group by kind), (11, part)
+    kControl,     ///< of the tablet's controls set for all applications (23, 0) or for one
+                  ///< (23, app by kind): (24, 2 by kind), (11, group by kind), (11, part)
 };
 
 /// One named setting: where it lives, the parameter that holds it, and how it reads.
@@ -47,7 +47,7 @@ struct SSettingName
     std::int64_t maximum = -1; ///< below minimum: no range beyond the value's size
     bool optional = false;     ///< not every object of its kind has it (an eraser, say)
     const char* meaning = "";
-    std::uint16_t part = 0; ///< kPart, kControl: the part's number
+    std::uint16_t part = 0;  ///< kPart, kControl: the part's number
     std::uint16_t group = 0; ///< kControl: the group of controls (0 buttons, 5 rings)
 
     bool HasRange() const { return maximum >= minimum; }
@@ -58,12 +58,17 @@ class CSettingNames
 {
 public:
     static std::span<const SSettingName> All();
-    /// The setting called name on objects of that kind, or none.
-    static const SSettingName* Find(ESettingObject object, const std::string& name);
+    /// The setting called name on objects of that kind, or none; for an application's own
+    /// settings of a tablet (forApplication), only its controls are named.
+    static const SSettingName* Find(ESettingObject object, const std::string& name,
+                                    bool forApplication = false);
     /// Whether any object kind has a setting called name.
     static bool IsName(const std::string& name);
     /// Whether rows of rowObject apply to an object of kind object (pen rows to a pen record).
     static bool AppliesTo(ESettingObject rowObject, ESettingObject object);
+    /// Whether row is a setting of an object of that kind; of a tablet for one application
+    /// (forApplication), only the settings of its controls set are.
+    static bool Offers(const SSettingName& row, ESettingObject object, bool forApplication);
     /// The word for a value format: number, text, keys, version, numbers, curve, bytes.
     static const char* KindText(EValueFormat format);
 };

@@ -20,8 +20,7 @@ constexpr const char* kExportFormat = "penvia-tabletctl-settings";
 constexpr const char* kAppMark = " app:";
 constexpr const char* kTabletWord = "tablet:";
 
-OBJECT_KEY K(std::uint16_t parameter, std::uint32_t selector = 0,
-             std::uint32_t mode = kAddrByIndex)
+OBJECT_KEY K(std::uint16_t parameter, std::uint32_t selector = 0, std::uint32_t mode = kAddrByIndex)
 {
     return UKeyPathText::Key(parameter, selector, mode);
 }
@@ -69,8 +68,8 @@ bool SettingBytes(const SSettingName& row, const nlohmann::json& value,
     }
     else if (!value.is_string())
     {
-        problem = std::string("a text is wanted (") + CSettingNames::KindText(paramSpec->format) +
-                  ")";
+        problem =
+            std::string("a text is wanted (") + CSettingNames::KindText(paramSpec->format) + ")";
         return false;
     }
     else
@@ -138,6 +137,10 @@ std::vector<CSettingsBackup::Target> CSettingsBackup::Targets()
     {
         const std::string tablet = kTabletWord + std::to_string(t);
         targets.emplace_back(tablet, "");
+        // The controls sets of applications with tablet controls of their own.
+        for (const std::uint64_t app : ControlsApplications(t))
+            if (app != 0)
+                targets.emplace_back(tablet, std::to_string(app));
         std::uint64_t records = 0;
         mCtl.ReadNumber({K(kParamTablet, t), K(kParamCount, kParamRecord)}, 2, records);
         std::vector<std::pair<std::uint64_t, std::uint64_t>> pens, pucks; // serial, type
@@ -170,7 +173,7 @@ int CSettingsBackup::ChangedSettings(const Target& target, std::string& label,
     label = target.first + (target.second.empty() ? "" : kAppMark + target.second);
     for (const SSettingName& row : CSettingNames::All())
     {
-        if (!CSettingNames::AppliesTo(row.object, ref.kind))
+        if (!CSettingNames::Offers(row, ref.kind, ref.appId != 0))
             continue;
         SNamedValue value;
         const OSErr16 result = mCtl.ReadNamed(ref, row, value);
@@ -305,11 +308,11 @@ int CSettingsBackup::CheckDocument(const nlohmann::json& document, const std::st
         ESettingObject kind = ESettingObject::kDriver;
         std::uint32_t number = 0;
         if (!KindOfObjectText(object, kind) ||
-            (!app.empty() && kind != ESettingObject::kPen && kind != ESettingObject::kPuck))
+            (!app.empty() && kind != ESettingObject::kPen && kind != ESettingObject::kPuck &&
+             kind != ESettingObject::kTablet))
             return bad(place, "not an object of settings");
-        if (!app.empty() &&
-            (!UKeyPathText::ParseIndex(app, number) ||
-             std::find(appIds.begin(), appIds.end(), number) == appIds.end()))
+        if (!app.empty() && (!UKeyPathText::ParseIndex(app, number) ||
+                             std::find(appIds.begin(), appIds.end(), number) == appIds.end()))
             return bad(place, "application " + app + " is not among the applications");
         if (kind == ESettingObject::kApplication)
             return bad(place, "an application's own record travels in applications");
@@ -324,7 +327,7 @@ int CSettingsBackup::CheckDocument(const nlohmann::json& document, const std::st
         for (const auto& [name, value] : values.items())
         {
             const std::string at = place + "." + name;
-            const SSettingName* row = CSettingNames::Find(kind, name);
+            const SSettingName* row = CSettingNames::Find(kind, name, !app.empty());
             if (row == nullptr)
                 return bad(at, "no such setting");
             std::vector<std::uint8_t> bytes;
@@ -392,14 +395,15 @@ int CSettingsBackup::CreateRecord(const Target& record)
         return status;
     if (const int status = mCtl.ResolveObject("", record.second, application); status != 0)
         return status;
+    if (tool.kind == ESettingObject::kTablet)
+        return CreateControlsSet(tool.tablet, application.appId);
     std::uint64_t type = 0;
     mCtl.ReadNumber({tool.path[0], tool.path[1], K(kParamToolType)}, 2, type);
     // The creation record: tool type, tool number, serial, application identifier.
-    const std::string bytes =
-        UValueBytes::Integer(static_cast<std::int64_t>(type), 2) +
-        UValueBytes::Integer(static_cast<std::int64_t>(tool.toolNumber), 2) +
-        UValueBytes::Integer(static_cast<std::int64_t>(tool.serial), 4) +
-        UValueBytes::Integer(static_cast<std::int64_t>(application.appId), 4);
+    const std::string bytes = UValueBytes::Integer(static_cast<std::int64_t>(type), 2) +
+                              UValueBytes::Integer(static_cast<std::int64_t>(tool.toolNumber), 2) +
+                              UValueBytes::Integer(static_cast<std::int64_t>(tool.serial), 4) +
+                              UValueBytes::Integer(static_cast<std::int64_t>(application.appId), 4);
     std::vector<std::uint8_t> value(bytes.begin(), bytes.end());
     OBJECT_KEY keys[kKeySlots];
     UKeyPathText::Fill({K(kParamTablet, tool.tablet), K(kParamAddRecord)}, keys);
@@ -408,6 +412,40 @@ int CSettingsBackup::CreateRecord(const Target& record)
                              record.second,
                          result);
     return 0;
+}
+
+int CSettingsBackup::CreateControlsSet(std::uint32_t tablet, std::uint64_t app)
+{
+    OBJECT_KEY keys[kKeySlots];
+    UKeyPathText::Fill({K(kParamTablet, tablet), K(kParamAddControls)}, keys);
+    std::vector<std::uint8_t> index(2);
+    if (const OSErr16 result = mCtl.Request(kCmdCreate, keys, index); result != kNoErr)
+        return mCtl.Fail("import: make the tablet controls of application " + std::to_string(app),
+                         result);
+    const auto at = static_cast<std::uint32_t>(index[0] | (index[1] << 8));
+    UKeyPathText::Fill({K(kParamTablet, tablet), K(kParamControls, at), K(kParamAppId)}, keys);
+    const std::string idBytes = UValueBytes::Integer(static_cast<std::int64_t>(app), 4);
+    std::vector<std::uint8_t> id(idBytes.begin(), idBytes.end());
+    if (const OSErr16 result = mCtl.Request(kCmdSet, keys, id); result != kNoErr)
+        return mCtl.Fail("import: the tablet controls of application " + std::to_string(app),
+                         result);
+    return 0;
+}
+
+std::vector<std::uint64_t> CSettingsBackup::ControlsApplications(std::uint32_t tablet)
+{
+    // The driver counts its function sets by their pop-up menus; the controls sets are read
+    // by index until there is none (a driver holds at most one per application and one more).
+    std::vector<std::uint64_t> apps;
+    for (std::uint32_t c = 0; c <= CSettingsStore::kMaxFunctionSets; ++c)
+    {
+        std::uint64_t app = 0;
+        if (!mCtl.ReadNumber({K(kParamTablet, tablet), K(kParamControls, c), K(kParamAppId)}, 4,
+                             app))
+            break;
+        apps.push_back(app);
+    }
+    return apps;
 }
 
 int CSettingsBackup::RemoveApplications(const std::vector<std::uint64_t>& keep)
@@ -438,11 +476,25 @@ int CSettingsBackup::RemoveRecords(const std::vector<Target>& keep)
         if (const int status = mCtl.ResolveObject(target.first, target.second, ref); status != 0)
             return status;
         OBJECT_KEY keys[kKeySlots];
-        UKeyPathText::Fill({ref.path.at(0), ref.path.at(1), K(kParamPresence)}, keys);
         std::vector<std::uint8_t> gone(1, 0);
-        if (const OSErr16 result = mCtl.Request(kCmdSet, keys, gone); result != kNoErr)
-            return mCtl.Fail("import: delete the record of " + target.first +
-                                 " for application " + target.second,
+        OSErr16 result = kNoErr;
+        if (ref.kind == ESettingObject::kTablet)
+        {
+            UKeyPathText::Fill(
+                {ref.path.at(0),
+                 K(kParamAddControls, static_cast<std::uint32_t>(ref.appId), kAddrByKind)},
+                keys);
+            gone.clear();
+            result = mCtl.Request(kCmdDelete, keys, gone);
+        }
+        else
+        {
+            UKeyPathText::Fill({ref.path.at(0), ref.path.at(1), K(kParamPresence)}, keys);
+            result = mCtl.Request(kCmdSet, keys, gone);
+        }
+        if (result != kNoErr)
+            return mCtl.Fail("import: delete the record of " + target.first + " for application " +
+                                 target.second,
                              result);
     }
     return 0;

@@ -41,12 +41,15 @@ private:
     };
 
     /// The objects an export covers: object text and application, per-application tool
-    /// records by their tool (tablet:T/pen:K) and application identifier.
+    /// records by their tool (tablet:T/pen:K) and application identifier, and the tablets'
+    /// controls sets of applications (tablet:T and the identifier).
     std::vector<Target> Targets();
     /// The indexes of the tablets that are there.
     std::vector<std::uint32_t> Tablets();
     /// The applications' identifiers, in the driver's order.
     std::vector<std::uint64_t> ApplicationIds();
+    /// The application of each controls set of a tablet, in the driver's order (0: all).
+    std::vector<std::uint64_t> ControlsApplications(std::uint32_t tablet);
     /// Reads the setting values of one target that differ from their defaults (and all of them).
     int ChangedSettings(const Target& target, std::string& label, std::vector<SNamedValue>& values,
                         std::vector<SNamedValue>* all);
@@ -56,10 +59,13 @@ private:
     /// status after naming the bad place.
     int CheckDocument(const nlohmann::json& document, const std::string& path,
                       std::vector<SWrite>& writes, std::vector<Target>& records);
-    /// Makes an application or a tool record that an import names and the driver lacks.
+    /// Makes an application, a tool record or a controls set that an import names and the
+    /// driver lacks.
     int CreateApplication(const nlohmann::json& entry);
     int CreateRecord(const Target& record);
-    /// Removes what the document does not list: applications, then per-application records.
+    int CreateControlsSet(std::uint32_t tablet, std::uint64_t app);
+    /// Removes what the document does not list: applications, then per-application records and
+    /// controls sets.
     int RemoveApplications(const std::vector<std::uint64_t>& keep);
     int RemoveRecords(const std::vector<Target>& keep);
     /// Every writable setting takes its value in writes, or its default.

@@ -59,13 +59,13 @@ const char* const kCommands =
     "\n"
     "OBJECT: driver, tablet[:N], [tablet:N/]pen[:K], [tablet:N/]puck[:K],\n"
     "[tablet:N/]record:R, or app:ID (an application's own record; ID: identifier, name or\n"
-    "long name). --app ID with pen or puck picks the tool's record for that application;\n"
-    "alone it picks the application's own record.\n"
+    "long name). --app ID with pen or puck picks the tool's record for that application,\n"
+    "with a tablet the functions of its controls the application has of its own; alone it\n"
+    "picks the application's own record.\n"
     "\n"
     "PATH: segments separated by '/', each PARAMETER[:SELECTOR][@index|kind|id|m5], where\n"
     "PARAMETER is a number or one of the names tablet record part popup entry controls area\n"
-    "mapping apps app system battery.\n"
-;
+    "mapping apps app system battery.\n";
 
 const char* const kExamples =
     "\n"
@@ -672,11 +672,25 @@ int CTabletCtl::ResolveObject(const std::string& text, SObjectRef& ref)
         }
         if (second.empty())
         {
-            if (!mApp.empty())
-                return Usage("--app does not go with a tablet");
             ref.kind = ESettingObject::kTablet;
             ref.tablet = tablet;
             ref.path = {K(kParamTablet, tablet)};
+            if (mApp.empty())
+                return 0;
+            // An application's own settings of a tablet: its controls set.
+            if (const int status = ResolveApplication(ref); status != 0)
+                return status;
+            if (std::uint64_t app = 0;
+                !ReadNumber({K(kParamTablet, tablet),
+                             K(kParamControls, static_cast<std::uint32_t>(ref.appId), kAddrByKind),
+                             K(kParamAppId)},
+                            4, app))
+            {
+                mErr << "tabletctl: application " << mApp << " has no tablet controls of its own"
+                     << " on tablet " << tablet << "\n";
+                return 1;
+            }
+            ref.label = text + " app:" + std::to_string(ref.appId);
             return 0;
         }
         if (!SplitIndexed(second, word, number, given))
@@ -721,9 +735,14 @@ bool CTabletCtl::SettingPath(const SObjectRef& ref, const SSettingName& row, OBJ
         path.push_back(K(kParamPart, row.part));
         break;
     case ESettingPlace::kControl:
-        // The tablet's own buttons and ring sit in the controls area of position 2.
-        path.insert(path.end(), {K(kParamControls, 0), K(kParamArea, 2, kAddrByKind),
-                                 K(kParamPart, row.group, kAddrByKind), K(kParamPart, row.part)});
+        // The tablet's own buttons and ring sit in the controls area of position 2 of the set
+        // for all applications, or of the application's own set.
+        path.insert(path.end(),
+                    {ref.appId == 0
+                         ? K(kParamControls, 0)
+                         : K(kParamControls, static_cast<std::uint32_t>(ref.appId), kAddrByKind),
+                     K(kParamArea, 2, kAddrByKind), K(kParamPart, row.group, kAddrByKind),
+                     K(kParamPart, row.part)});
         break;
     case ESettingPlace::kScreenSide:
     case ESettingPlace::kTabletSide:
@@ -776,7 +795,7 @@ int CTabletCtl::NamedCommand(const std::string& command, const std::string& obje
     SObjectRef ref;
     if (const int status = ResolveObject(object, ref); status != 0)
         return status;
-    const SSettingName* row = CSettingNames::Find(ref.kind, name);
+    const SSettingName* row = CSettingNames::Find(ref.kind, name, ref.appId != 0);
     if (row == nullptr)
         return Usage("no setting " + name + " on " + ref.label + " (tabletctl list " + ref.label +
                      " shows them)");
@@ -866,7 +885,7 @@ int CTabletCtl::List(const std::vector<std::string>& args)
         std::vector<SNamedValue> values;
         for (const SSettingName& row : CSettingNames::All())
         {
-            if (!CSettingNames::AppliesTo(row.object, ref.kind))
+            if (!CSettingNames::Offers(row, ref.kind, ref.appId != 0))
                 continue;
             SNamedValue value;
             const OSErr16 result = ReadNamed(ref, row, value);

@@ -133,7 +133,14 @@ TEST_F(TabletctlNamesTest, NamesReachTheSameValuesAsTheirPaths)
         {{"puck"}, "button-4", "7", "tablet:0/record:1/part:4/41"},
         {{"puck"}, "button-2-keys", "ctrl+x", "tablet:0/record:1/part:2/238"},
         {{"puck"}, "wheel-function", "3", "tablet:0/record:1/part:32/41"},
-        {{"tablet:0"}, "tablet-button-3", "9", "tablet:0/controls:0/area:2@kind/part:0@kind/part:2/41"},
+        {{"tablet:0"},
+         "tablet-button-3",
+         "9",
+         "tablet:0/controls:0/area:2@kind/part:0@kind/part:2/41"},
+        {{"tablet:0", "--app", "Krita"},
+         "tablet-button-3",
+         "11",
+         "tablet:0/controls:1267@kind/area:2@kind/part:0@kind/part:2/41"},
         {{"app:Krita"}, "long-name", "org.kde.krita2", "apps/app:2/118"},
     };
     for (const SRow& row : rows)
@@ -148,6 +155,8 @@ TEST_F(TabletctlNamesTest, NamesReachTheSameValuesAsTheirPaths)
         EXPECT_EQ(Value({"get", row.path}), std::string(row.value) + "\n");
         EXPECT_EQ(Value(get), std::string(row.value) + "\n");
     }
+    EXPECT_EQ(Value({"get", "tablet:0", "tablet-button-3"}), "9\n")
+        << "an application's tablet controls leave those for all applications alone";
     EXPECT_EQ(Value({"get", "--app", "Krita", "id"}), "1267\n");
     EXPECT_EQ(Value({"get-default", "pen", "double-click-distance"}), "4\n");
 }
@@ -175,7 +184,10 @@ TEST_F(TabletctlNamesTest, BadNamesObjectsAndValuesAreRefusedAndChangeNothing)
         {{"set", "pen:x", "double-click-distance", "3"}, 2, "bad object pen:x"},
         {{"set", "tablet:0/pen/x", "double-click-distance", "3"}, 2, "bad object"},
         {{"get", "record", "name"}, 2, "record needs its number"},
-        {{"get", "tablet:0", "name", "--app", "Krita"}, 2, "--app does not go with a tablet"},
+        {{"get", "tablet:0", "name", "--app", "Krita"}, 2, "no setting name on tablet:0 app:1267"},
+        {{"set", "tablet:0", "tablet-button-1", "3", "--app", "2080"},
+         1,
+         "application 2080 has no tablet controls of its own on tablet 0"},
         {{"set", "pen", "double-click-distance", "3", "--json"}, 2, "--json goes with list"},
         {{"set", "tablet:1", "name", "x"}, 1, "no tablet 1"},
         {{"set", "pen:1", "double-click-distance", "3"}, 1, "no pen:1"},
@@ -210,7 +222,8 @@ TEST_F(TabletctlNamesTest, ImportOfAnExportRestoresEverySetting)
          {std::vector<std::string>{"pen", "double-click-distance", "9"},
           {"pen", "--app", "Krita", "tip-feel", "0,1,2,3,4,5"},
           {"puck", "screen-origin", "5,6,0"},
-          {"tablet:0", "name", "Desk"}})
+          {"tablet:0", "name", "Desk"},
+          {"tablet:0", "--app", "Krita", "tablet-button-1", "7"}})
     {
         std::vector<std::string> args = {"set"};
         args.insert(args.end(), change.begin(), change.end());
@@ -219,6 +232,8 @@ TEST_F(TabletctlNamesTest, ImportOfAnExportRestoresEverySetting)
     Value({"export", file});
     const nlohmann::json exported = nlohmann::json::parse(Value({"export"}));
     EXPECT_TRUE(exported["settings"].contains("tablet:0/pen:0 app:1267")) << exported;
+    EXPECT_EQ(exported["settings"]["tablet:0 app:1267"], nlohmann::json({{"tablet-button-1", 7}}))
+        << "an application's own tablet controls travel";
     EXPECT_FALSE(exported["settings"]["tablet:0/pen:0"].contains("serial"))
         << "read-only values stay home";
     // The whole tree as the driver saves it, at export time.
@@ -255,12 +270,14 @@ TEST_F(TabletctlNamesTest, ImportOfAnExportRestoresEverySetting)
           {"create", "apps/142"},
           {"set", "apps/app:3/116", "4242"},
           {"set", "apps/app:3/117", "Scribus"},
-          {"delete", "apps/142:1"},                  // GIMP, and whatever it had
-          {"set", "tablet:0/record:2/172", "0"},     // the pen's record for Krita
+          {"delete", "apps/142:1"},              // GIMP, and whatever it had
+          {"set", "tablet:0/record:2/172", "0"}, // the pen's record for Krita
           {"set", "tablet:0/popup:0/entry:0/189", "Kopy"},
           {"delete", "tablet:0/popup:0/159:2"},
           {"create", "tablet:0/popup:0/entry:3/159"}, // into the sub-menu
-          {"delete", "tablet:0/157:1"}})             // Krita's menu
+          {"delete", "tablet:0/157:1"},               // Krita's menu
+          {"set", "tablet:0", "--app", "Krita", "tablet-button-1", "8"},
+          {"delete", "tablet:0/158:1267@kind"}}) // Krita's tablet controls
         Value(change);
     Value({"save"});
     ASSERT_NE(saved(), atExport);
@@ -269,6 +286,7 @@ TEST_F(TabletctlNamesTest, ImportOfAnExportRestoresEverySetting)
                                  << nlohmann::json::diff(atExport, saved()).dump();
     EXPECT_EQ(byId(nlohmann::json::parse(Value({"export"}))), byId(exported));
     EXPECT_EQ(Value({"get", "pen", "--app", "Krita", "tip-feel"}), "0,1,2,3,4,5\n");
+    EXPECT_EQ(Value({"get", "tablet:0", "--app", "Krita", "tablet-button-1"}), "7\n");
 
     // The restarted driver holds the same.
     RestartDriver();
@@ -288,9 +306,7 @@ TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
                              R"("long-name": "org.kde.krita"}], "settings": )";
     // A document with good settings and the given pop-up menus.
     const auto menus = [&](const std::string& list)
-    {
-        return head + R"({"tablet:0/pen:0": {"double-click": 1}}, "popup-menus": )" + list + "}";
-    };
+    { return head + R"({"tablet:0/pen:0": {"double-click": 1}}, "popup-menus": )" + list + "}"; };
     // Sub-menus levels deep, each holding the next.
     const auto deep = [](int levels)
     {
@@ -325,6 +341,10 @@ TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
          R"(settings["tablet:4"]: this driver holds no such object)"},
         {"unknown application", head + R"({"tablet:0/pen:0 app:99": {"double-click": 0}})" + "}",
          "application 99 is not among the applications"},
+        {"tablet name for an application", head + R"({"tablet:0 app:1267": {"name": "x"}})" + "}",
+         R"(settings["tablet:0 app:1267"].name: no such setting)"},
+        {"driver for an application", head + R"({"driver app:1267": {}})" + "}",
+         R"(settings["driver app:1267"]: not an object of settings)"},
         {"menu of an unknown tablet", menus(R"({"tablet:7": []})"),
          R"(popup-menus["tablet:7"]: this driver holds no such tablet)"},
         {"menu of an unknown application",
@@ -346,8 +366,8 @@ TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
         {"title as a number",
          menus(R"({"tablet:0": [{"application": 0, "entries": [{"kind": 0, "title": 3}]}]})"),
          "[0].entries[0].title: a text is wanted"},
-        {"sub-menus too deep", menus(R"({"tablet:0": [{"application": 0, "entries": )" +
-                                     deep(8) + "}]}"),
+        {"sub-menus too deep",
+         menus(R"({"tablet:0": [{"application": 0, "entries": )" + deep(8) + "}]}"),
          "sub-menus go at most 7 levels deep"},
         {"bad application",
          R"({"format": "penvia-tabletctl-settings", "version": 1, )"
