@@ -339,18 +339,11 @@ int CPopupMenuCopy::Write(std::uint32_t tablet, const nlohmann::json& menus)
             continue; // already as the document has it
         if (found == apps.end())
         {
-            std::vector<std::uint8_t> index(2);
-            UKeyPathText::Fill({K(kParamTablet, tablet), K(kParamAddPopupMenu)}, keys);
-            if (const OSErr16 result = mCtl.Request(kCmdCreate, keys, index); result != kNoErr)
-                return mCtl.Fail(
-                    "import: make the pop-up menu of application " + std::to_string(app), result);
-            const auto at = static_cast<std::uint32_t>(index[0] | (index[1] << 8));
-            UKeyPathText::Fill({K(kParamTablet, tablet), K(kParamPopup, at), K(kParamAppId)}, keys);
-            const std::string idBytes = UValueBytes::Integer(static_cast<std::int64_t>(app), 4);
-            std::vector<std::uint8_t> id(idBytes.begin(), idBytes.end());
-            if (const OSErr16 result = mCtl.Request(kCmdSet, keys, id); result != kNoErr)
-                return mCtl.Fail("import: the pop-up menu of application " + std::to_string(app),
-                                 result);
+            std::uint32_t at = 0;
+            if (const int status = mCtl.CreateForApplication(
+                    tablet, kParamAddPopupMenu, kParamPopup, app, "the pop-up menu", at);
+                status != 0)
+                return status;
             apps.push_back(app);
             found = apps.end() - 1;
         }

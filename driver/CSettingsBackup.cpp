@@ -416,20 +416,9 @@ int CSettingsBackup::CreateRecord(const Target& record)
 
 int CSettingsBackup::CreateControlsSet(std::uint32_t tablet, std::uint64_t app)
 {
-    OBJECT_KEY keys[kKeySlots];
-    UKeyPathText::Fill({K(kParamTablet, tablet), K(kParamAddControls)}, keys);
-    std::vector<std::uint8_t> index(2);
-    if (const OSErr16 result = mCtl.Request(kCmdCreate, keys, index); result != kNoErr)
-        return mCtl.Fail("import: make the tablet controls of application " + std::to_string(app),
-                         result);
-    const auto at = static_cast<std::uint32_t>(index[0] | (index[1] << 8));
-    UKeyPathText::Fill({K(kParamTablet, tablet), K(kParamControls, at), K(kParamAppId)}, keys);
-    const std::string idBytes = UValueBytes::Integer(static_cast<std::int64_t>(app), 4);
-    std::vector<std::uint8_t> id(idBytes.begin(), idBytes.end());
-    if (const OSErr16 result = mCtl.Request(kCmdSet, keys, id); result != kNoErr)
-        return mCtl.Fail("import: the tablet controls of application " + std::to_string(app),
-                         result);
-    return 0;
+    std::uint32_t index = 0;
+    return mCtl.CreateForApplication(tablet, kParamAddControls, kParamControls, app,
+                                     "the tablet controls", index);
 }
 
 std::vector<std::uint64_t> CSettingsBackup::ControlsApplications(std::uint32_t tablet)

@@ -331,6 +331,24 @@ bool CTabletCtl::ReadNumber(std::initializer_list<OBJECT_KEY> path, std::size_t 
     return true;
 }
 
+int CTabletCtl::CreateForApplication(std::uint32_t tablet, EParameterIdentifier add,
+                                     EParameterIdentifier entry, std::uint64_t app,
+                                     const std::string& what, std::uint32_t& index)
+{
+    OBJECT_KEY keys[kKeySlots];
+    Fill({K(kParamTablet, tablet), K(add)}, keys);
+    std::vector<std::uint8_t> made(2);
+    if (const OSErr16 result = Request(kCmdCreate, keys, made); result != kNoErr)
+        return Fail("import: make " + what + " of application " + std::to_string(app), result);
+    index = static_cast<std::uint32_t>(made[0] | (made[1] << 8));
+    Fill({K(kParamTablet, tablet), K(entry, index), K(kParamAppId)}, keys);
+    const std::string idBytes = UValueBytes::Integer(static_cast<std::int64_t>(app), 4);
+    std::vector<std::uint8_t> id(idBytes.begin(), idBytes.end());
+    if (const OSErr16 result = Request(kCmdSet, keys, id); result != kNoErr)
+        return Fail("import: " + what + " of application " + std::to_string(app), result);
+    return 0;
+}
+
 bool CTabletCtl::ReadText(std::initializer_list<OBJECT_KEY> path, std::string& text)
 {
     OBJECT_KEY keys[kKeySlots];

@@ -65,6 +65,12 @@ public:
     bool ReadToolRecord(std::uint32_t tablet, std::uint32_t record, std::uint64_t& type,
                         std::uint64_t& serial, std::uint64_t& app);
     bool ReadText(std::initializer_list<OBJECT_KEY> path, std::string& text);
+    /// Makes an entry of one of a tablet's per-application lists (pop-up menus through 157,
+    /// controls sets through 158) and gives it app; the entry's index, or the exit status
+    /// after naming what.
+    int CreateForApplication(std::uint32_t tablet, EParameterIdentifier add,
+                             EParameterIdentifier entry, std::uint64_t app, const std::string& what,
+                             std::uint32_t& index);
     std::ostream& Out() { return mOut; }
     std::ostream& Err() { return mErr; }
 
