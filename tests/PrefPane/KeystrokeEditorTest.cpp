@@ -350,7 +350,9 @@ TEST_F(KeystrokeEditor, TheSpecialMenuInsertsItsKeystrokeAtTheCaret)
         EXPECT_EQ(Shown().trimmed().toStdString(), row.shown);
         EXPECT_EQ(menu->currentIndex(), 0) << "the menu shows its title again";
         if (row.entry != 0 && row.entry != 24)
+        {
             EXPECT_EQ(menu->itemText(row.entry).toStdString(), row.shown);
+        }
     }
 }
 

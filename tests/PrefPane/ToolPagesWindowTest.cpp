@@ -104,7 +104,7 @@ struct SFixtureMenu
 
 TEST_F(ToolPagesWindow, FunctionMenuShowsTheViewsCodesAndSendsTheUsersChoice)
 {
-    SFixtureMenu view{{1, 3, 0, 1000}, 3};
+    SFixtureMenu view{{1, 3, 0, 1000}, 3, {}, {}};
     env.top.hook = [&](SEvent* event) { return view.Answer(event); };
     QWidget row;
     auto* menu = new OFunctionMenuButton(&row);
@@ -146,7 +146,7 @@ TEST_F(ToolPagesWindow, FunctionMenuShowsTheViewsCodesAndSendsTheUsersChoice)
 
 TEST_F(ToolPagesWindow, AMenuWhoseBuildFailsKeepsItsEntries)
 {
-    SFixtureMenu view{{1, 2}, 2};
+    SFixtureMenu view{{1, 2}, 2, {}, {}};
     bool fail = false;
     env.top.hook = [&](SEvent* event) -> OSErr16
     {

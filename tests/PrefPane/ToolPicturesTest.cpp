@@ -91,9 +91,13 @@ TEST_F(ToolPictures, EveryPenAndMouseTypeShowsItsKindOfTool)
     {
         SCOPED_TRACE(::testing::Message() << "type " << type);
         if (CTransducer::IsPenToolType(type))
+        {
             EXPECT_FALSE(Shown(kPenPicture, type).isNull());
+        }
         if (CTransducer::IsPuckToolType(type))
+        {
             EXPECT_FALSE(Shown(kMousePicture, type).isNull());
+        }
     }
 }
 

@@ -490,7 +490,9 @@ TEST_F(PopupPageOverDriverTest, DoubleClickOpensTheDialogOfTheEntrysKind)
         ASSERT_EQ(Event(kEventSetValue, CPopupView::kViewList, &edit), kNoErr);
         EXPECT_EQ(List()->CurrentDialogID(), row.dialog);
         if (row.dialog != 0)
+        {
             ASSERT_EQ(Event(kEventRevert, row.dialog), kNoErr);
+        }
         EXPECT_EQ(mpUpper->EventTargetCount(), 0u);
     }
     // Editing an entry of a sub-menu changes that entry.

@@ -601,7 +601,9 @@ TEST_F(TabletPagesOverDriverTest, TheBatteryChargeShowsOnlyForATabletWithABatter
         ASSERT_NE(PageView(1401), nullptr);
         EXPECT_EQ(PageView(1401)->Visibility(), row.charge);
         if (row.battery)
+        {
             EXPECT_EQ(Value(1401), 100);
+        }
         Stop();
     }
 }
@@ -663,7 +665,9 @@ TEST_F(TabletPagesOverDriverTest, TheShippedProfilesServeEveryViewOfTheirTabletP
             EXPECT_NE(PageView(view)->Visibility(), kVisibilityHidden);
             char value[CStringManager::kStringBufferSize] = {};
             if (Menu(view) == nullptr)
+            {
                 EXPECT_EQ(Event(kEventGetValue, view, value), kNoErr);
+            }
         }
         for (const EViewID view : row.hidden)
         {
@@ -673,7 +677,9 @@ TEST_F(TabletPagesOverDriverTest, TheShippedProfilesServeEveryViewOfTheirTabletP
         }
         for (const EViewID menu : {EViewID{1261}, EViewID{1423}})
             if (Menu(menu) != nullptr)
+            {
                 EXPECT_FALSE(MenuEntries(menu).empty());
+            }
         Stop();
     }
 }

@@ -166,7 +166,9 @@ TEST_P(ToolPagesProfilesTest, EveryValueOfThePenAndMousePagesIsServed)
         SCOPED_TRACE("pen page");
         for (const EViewID view : kPenValues)
             if (PageView(view) != nullptr) // a model-228 tablet has some of them removed
+            {
                 EXPECT_EQ(Value(view), kNoErr) << view;
+            }
         for (const EViewID view : kPenMenus)
             if (PageView(view) != nullptr)
             {
