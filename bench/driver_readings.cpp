@@ -2,49 +2,13 @@
 // process: what a diagnostics refresh costs the driver for each reading, and that a reading
 // allocates nothing.
 #include "bench/BenchSupport.h"
+#include "bench/UAllocationCount.h"
 #include "driver/CDeviceProfile.h"
 #include "driver/CSettingsStore.h"
 #include "link/ECommand.h"
 #include "link/OBJECT_KEY.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace
-{
-/// Every allocation of the process, counted.
-std::atomic<std::size_t> gAllocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++gAllocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 namespace
 {
@@ -75,13 +39,13 @@ void Run(benchmark::State& state, SPath path)
 {
     CSettingsStore& store = Store();
     std::size_t failures = 0;
-    const std::size_t before = gAllocations.load();
+    const std::size_t before = UAllocationCount::Count();
     for (auto _ : state)
     {
         failures += store.Execute(kCmdGet, path.keys, path.value) != 0 ? 1 : 0;
         benchmark::DoNotOptimize(path.value.data());
     }
-    const std::size_t allocations = gAllocations.load() - before;
+    const std::size_t allocations = UAllocationCount::Count() - before;
     state.counters["allocs/op"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     if (failures != 0)

@@ -3,41 +3,14 @@
 #include "bench/BenchSupport.h"
 #include "bench/CBenchDriver.h"
 #include "bench/CRecordingLink.h"
+#include "bench/UAllocationCount.h"
 #include "tests/support/CTestGrouping.h"
 #include "views/CEventTranslator.h"
 #include "views/CItemView.h"
 #include "views/CSuperView.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <iterator>
-#include <new>
 
-namespace
-{
-std::atomic<long> gAllocations{0};
-} // namespace
-
-// The replacements count allocations and pass them to malloc and free, which GCC takes for a
-// mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -127,9 +100,9 @@ void BM_UpdateEvent(benchmark::State& state)
     long allocations = 0;
     for (auto _ : state)
     {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const std::size_t before = UAllocationCount::Count();
         gTree->top.EventHandler(&update);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += static_cast<long>(UAllocationCount::Count() - before);
     }
     state.counters["allocations_per_update"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
