@@ -482,9 +482,11 @@ int CSettingsBackup::RemoveRecords(const std::vector<Target>& keep)
             result = mCtl.Request(kCmdSet, keys, gone);
         }
         if (result != kNoErr)
-            return mCtl.Fail("import: delete the record of " + target.first + " for application " +
-                                 target.second,
-                             result);
+            return mCtl.Fail(
+                std::string("import: delete the ") +
+                    (ref.kind == ESettingObject::kTablet ? "tablet controls" : "record") + " of " +
+                    target.first + " for application " + target.second,
+                result);
     }
     return 0;
 }
