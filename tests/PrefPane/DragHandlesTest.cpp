@@ -108,6 +108,11 @@ TEST_F(DragHandles, HandlesSitOnTheOutlineButNeverLeaveTheAllowedArea)
     // And the right and bottom sides.
     control.setUserRect(QRectF(600, 800, 400, 200));
     EXPECT_EQ(control.dragHandle(ODragHandlesCtrl::kHandleRB), QRectF(192, 192, 8, 8));
+
+    // A rectangle reaching beyond the allowed area is drawn at its sides.
+    control.setUserRect(QRectF(-500, 500, 1000, 1500)); // (-100, 100, 200, 300) in the widget
+    EXPECT_EQ(control.dragInterior(), QRectF(0, 100, 100, 100));
+    EXPECT_EQ(control.dragHandle(ODragHandlesCtrl::kHandleRB), QRectF(96, 192, 8, 8));
 }
 
 TEST_F(DragHandles, DragsMoveAndResizeWithinTheAllowedAreaAndTheMinimumSize)

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -192,10 +193,16 @@ QRectF ODragHandlesCtrl::forceRectInBounds(QRectF rect, const QRectF& bounds)
 
 void ODragHandlesCtrl::calculateDragHandles()
 {
-    mDragInterior = QRectF(viewFromCaller(mUserRect.topLeft()),
-                           QSizeF(static_cast<float>(mUserRect.width() * mScaleFactor),
-                                  static_cast<float>(mUserRect.height() * mScaleFactor)));
     const QRectF bounds = insetRect();
+    const QRectF whole(viewFromCaller(mUserRect.topLeft()),
+                       QSizeF(static_cast<float>(mUserRect.width() * mScaleFactor),
+                              static_cast<float>(mUserRect.height() * mScaleFactor)));
+    // A rectangle beyond the allowed area (the driver's displays need not be the desktop's
+    // screens) is drawn, and grabbed, at the area's sides.
+    const auto inX = [&](double x) { return std::clamp(x, bounds.left(), bounds.right()); };
+    const auto inY = [&](double y) { return std::clamp(y, bounds.top(), bounds.bottom()); };
+    mDragInterior = QRectF(QPointF(inX(whole.left()), inY(whole.top())),
+                           QPointF(inX(whole.right()), inY(whole.bottom())));
     for (int handle = 0; handle < kHandleCount; ++handle)
     {
         const QPointF centre = HandleCentre(static_cast<EHandle>(handle), mDragInterior);
