@@ -16,6 +16,13 @@ constexpr SParamSpec U(std::uint16_t parameter, std::uint16_t size, std::uint8_t
 {
     return SParamSpec{parameter, F::kUnsigned, size, flags};
 }
+/// paramSpec, taking only values from minimum to maximum.
+constexpr SParamSpec Ranged(SParamSpec paramSpec, std::int64_t minimum, std::int64_t maximum)
+{
+    paramSpec.minimum = minimum;
+    paramSpec.maximum = maximum;
+    return paramSpec;
+}
 constexpr SParamSpec Flat(std::uint16_t parameter, std::uint8_t flags = 0)
 {
     return SParamSpec{parameter, F::kFlatString, 256, flags};
@@ -97,8 +104,11 @@ const std::initializer_list<SParamSpec> kStripInfoParams = {U(250, 2),
 const std::initializer_list<SParamSpec> kBatteryParams = {U(52, 4, RO), U(233, 2), U(256, 4)};
 const std::initializer_list<SParamSpec> kJoystickParams = {U(108, 4)};
 const std::initializer_list<SParamSpec> kPopupMenuParams = {U(116, 4, ND), Flat(231), U(230, 2)};
+/// A pop-up entry's kind: 0 keystroke, 5 application, 6 empty, 7 sub-menu, the others functions
+/// without parameters; other numbers mean nothing.
+constexpr std::int64_t kLastPopupEntryKind = 9;
 const std::initializer_list<SParamSpec> kPopupEntryParams = {
-    U(41, 4, ND), Meta(189, ND), Meta(238, ND), Flat(240, ND), Meta(239, ND)};
+    Ranged(U(41, 4, ND), 0, kLastPopupEntryKind), Meta(189, ND), Meta(238, ND), Flat(240, ND), Meta(239, ND)};
 const std::initializer_list<SParamSpec> kControlsSetParams = {U(116, 4, ND)};
 const std::initializer_list<SParamSpec> kDisplayToggleParams = {
     U(140, 2), Ints(92, 48), U(266, 2), U(152, 2), U(149, 2), Ints(271, 16)};

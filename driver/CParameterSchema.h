@@ -37,12 +37,21 @@ struct SParamSpec
     EValueFormat format = EValueFormat::kUnsigned;
     std::uint16_t size = 0; ///< bytes on the wire
     std::uint8_t flags = kParamPlain;
+    /// The values a client may write, for integers; maximum below minimum: any that fits.
+    std::int64_t minimum = 0;
+    std::int64_t maximum = -1;
 
     bool IsInteger() const
     {
         return format == EValueFormat::kUnsigned || format == EValueFormat::kSigned;
     }
     bool Has(EParamFlags flag) const { return (flags & flag) != 0; }
+    bool HasRange() const { return maximum >= minimum; }
+    /// Whether an integer value may be written.
+    bool Allows(std::int64_t value) const
+    {
+        return !HasRange() || (value >= minimum && value <= maximum);
+    }
 };
 
 /// The table of plain values per kind of object. Values that the driver works out (counts,

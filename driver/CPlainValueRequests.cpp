@@ -47,6 +47,9 @@ OSErr16 CPlainValueRequests::Execute(const SStoreRequest& request, const SParamS
         std::string incoming;
         if (!UValueBytes::FromWire(paramSpec, value, incoming))
             return kErrMalformed;
+        if (paramSpec.IsInteger() && !paramSpec.Allows(UValueBytes::ToInteger(
+                                        incoming, paramSpec.format == EValueFormat::kSigned)))
+            return kErrBadRequest;
         if (oneBit)
         {
             std::int64_t bits = UValueBytes::ToInteger(current);

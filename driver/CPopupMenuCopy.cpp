@@ -70,7 +70,15 @@ bool FieldBytes(ENodeKind kind, std::uint16_t parameter, const nlohmann::json& f
         return false;
     }
     const std::string text = field.is_string() ? field.get<std::string>() : field.dump();
-    return UValueText::Parse(paramSpec->format, paramSpec->size, text, bytes, problem);
+    if (!UValueText::Parse(paramSpec->format, paramSpec->size, text, bytes, problem))
+        return false;
+    if (paramSpec->IsInteger() && !paramSpec->Allows(field.get<std::int64_t>()))
+    {
+        problem = "a number from " + std::to_string(paramSpec->minimum) + " to " +
+                  std::to_string(paramSpec->maximum) + " is wanted";
+        return false;
+    }
+    return true;
 }
 
 /// Checks one list of entries at place, depth levels down; counts every entry in total.

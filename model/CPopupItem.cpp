@@ -22,7 +22,7 @@ CPopupItem::~CPopupItem()
     // A sub-menu's own entries go first: once this entry is deleted in the driver, its
     // position names the entry after it, whose entries must not be touched.
     DisposeEntries();
-    if (mPosition < 0 || !IsValid(true))
+    if (mPosition < 0 || !IsEmptiedHere())
         return;
     CDataKey deleteKey(Key());
     deleteKey.RemoveKey();
@@ -46,6 +46,9 @@ OSErr16 CPopupItem::GetDriverDataItem(EDriverDataItem item, CDriverData*& out)
 OSErr16 CPopupItem::Apply()
 {
     ApplyDriverDataItems(kEntryItems);
+    // Given a kind, an entry the pane made is the user's like any other.
+    if (mEmptiedHere && IsValid())
+        mEmptiedHere = false;
     // A sub-menu's entries are part of the entry: their pending kinds go with it.
     CPopupRoot::Apply();
     return kNoErr;
@@ -84,21 +87,28 @@ OSErr16 CPopupItem::MakeItemG3Safe(bool& changed)
     std::uint32_t kind = 0;
     if (const OSErr16 err = kindItem->GetValue(&kind); err != kNoErr)
         return err;
-    switch (kind)
-    {
-    case kKindKeystroke:
-    case kKindApplication:
-        return kNoErr;
-    case kKindSubMenu:
-        return MakeListG3Safe();
-    default:
-        break;
-    }
+    return kind == kKindSubMenu ? MakeListG3Safe() : kNoErr;
+}
+
+bool CPopupItem::IsEmptiedHere()
+{
+    return mEmptiedHere && IsValid(true);
+}
+
+OSErr16 CPopupItem::Empty()
+{
+    CDriverData* kindItem = nullptr;
+    if (const OSErr16 err = GetDriverDataItem(kItemPopupKind, kindItem); err != kNoErr)
+        return err;
+    std::int8_t polled = 0;
+    kindItem->CheckForUpdate(polled, nullptr);
     const std::uint32_t empty = kKindEmpty;
     if (const OSErr16 err = kindItem->ChangeValue(&empty); err != kNoErr)
         return err;
-    changed = kind != kKindEmpty;
-    return kindItem->Apply();
+    if (const OSErr16 err = kindItem->Apply(); err != kNoErr)
+        return err;
+    mEmptiedHere = true;
+    return kNoErr;
 }
 
 OSErr16 CPopupItem::MoveDataToPos(std::int32_t newPosition)

@@ -79,6 +79,10 @@ CPopupItem* CPopupRoot::EntryAt(std::uint32_t index, bool& counted)
     // address them).
     if (Key().Depth() + 2 > kMaxKeySegments)
         return nullptr;
+    // Entries beyond the driver's count name nothing (the menu was restored or shortened
+    // elsewhere): they go, deleting nothing.
+    while (mEntries.size() > count)
+        mEntries.pop_back();
     std::uint32_t known = count;
     if (index == known)
     {
@@ -96,6 +100,8 @@ CPopupItem* CPopupRoot::EntryAt(std::uint32_t index, bool& counted)
             return nullptr;
         if (entry->Init(Key(), static_cast<std::int32_t>(position)) != kNoErr)
             return nullptr;
+        if (position >= count)
+            entry->MarkMadeHere();
         mEntries.push_back(std::move(entry));
     }
     if (index == kUpdateOnly || index >= known)
@@ -111,9 +117,9 @@ std::uint32_t CPopupRoot::GetNumberSubordinate(ESubordinateContainer container)
     EntryAt(kUpdateOnly, counted);
     if (!counted)
         return 0;
-    // Empty entries at the end are not part of the menu: they go here, and an entry that reads
-    // empty is deleted in the driver as it is destroyed.
-    while (!mEntries.empty() && !mEntries.back()->IsValid())
+    // Entries the pane emptied to remove them go once they are last, and are deleted in the
+    // driver as they are destroyed. An empty entry the driver held already is shown and kept.
+    while (!mEntries.empty() && mEntries.back()->IsEmptiedHere())
         mEntries.pop_back();
     return static_cast<std::uint16_t>(mEntries.size());
 }

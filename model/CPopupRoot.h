@@ -12,8 +12,8 @@ class CPopupItem;
 /// A pop-up menu as the driver holds it: its own text and value, and its entries in menu
 /// order, one CPopupItem per driver entry. The driver's count is re-read on every count and
 /// entry request; entries are made as the count grows, a request one past the end appends an
-/// entry in the driver, and empty entries at the end are dropped (and deleted in the driver)
-/// when the menu is counted. A sub-menu entry is itself a menu.
+/// entry in the driver, and entries the pane emptied are dropped from the end (and deleted in
+/// the driver) when the menu is counted. A sub-menu entry is itself a menu.
 class CPopupRoot : public CDataGrouping
 {
 public:
@@ -29,8 +29,8 @@ public:
     /// equal to the count appends an entry in the driver first; kUpdateOnly, an index beyond
     /// the count or a failure yields none.
     CDataGrouping* GetSubordinate(std::uint32_t index, ESubordinateContainer container) override;
-    /// For container 0: brings the entries up to date, drops empty entries from the end and
-    /// returns how many are left; 0 for any other container, and 0 without touching the entries
+    /// For container 0: brings the entries up to date, drops the entries the pane emptied from
+    /// the end and returns how many are left; 0 for any other container, and 0 without touching the entries
     /// when the driver's count cannot be read.
     std::uint32_t GetNumberSubordinate(ESubordinateContainer container) override;
     /// The entry held at index of container 0, without asking the driver.
@@ -44,9 +44,9 @@ public:
 
     /// Applies (apply set) or resets the menu's own items 86 and 87; always 0.
     OSErr16 PopupContainerApplyReset(bool apply);
-    /// Empties, in the driver, every entry at any depth that is neither a keystroke, an
-    /// application nor a sub-menu, then counts the menu so that emptied entries at the end go.
-    /// Every entry is visited; the first failure is returned.
+    /// Brings the entries up to date at every depth, then counts the menu. Nothing is written:
+    /// entries of every kind stay, those the pane cannot edit too. Every entry is visited; the
+    /// first failure is returned.
     OSErr16 MakeListG3Safe();
 
     /// Entries held now, without asking the driver.

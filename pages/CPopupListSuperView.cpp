@@ -474,8 +474,8 @@ OSErr16 CPopupListSuperView::DialogResult(SEvent* event)
         const bool keystrokeCancelled = event->eventID == kEventRevert &&
                                         (mCurrentDialogID == kViewKeystrokeDialog ||
                                          mCurrentDialogID == kViewKeystrokeNameDialog);
-        if (row != nullptr && keystrokeCancelled)
-            SetRowKind(row, CPopupItem::kKindEmpty);
+        if (row != nullptr && keystrokeCancelled && row->LinkedGrouping() != nullptr)
+            static_cast<CPopupItem*>(row->LinkedGrouping())->Empty();
         if (row != nullptr && holder != nullptr)
             holder->RemoveAndDeleteItem(mCurrentEntry.back());
         mNewEntry = 0;
@@ -503,12 +503,11 @@ OSErr16 CPopupListSuperView::DestroyChild(void* child)
         return moved;
     const std::uint32_t count = holder->RowCount();
     CListSuperView* last = count != 0 ? holder->RowAt(count - 1) : nullptr;
-    if (last == nullptr || !last->IsRow())
+    if (last == nullptr || !last->IsRow() || last->LinkedGrouping() == nullptr)
         return kErrNoSuchObject;
-    if (const OSErr16 err = SetRowKind(last, CPopupItem::kKindEmpty); IsFailure(err))
+    if (const OSErr16 err = static_cast<CPopupItem*>(last->LinkedGrouping())->Empty();
+        IsFailure(err))
         return err;
-    SEvent apply{kEventApply, kViewAll, nullptr};
-    last->EventHandler(&apply);
     // Counting the menu drops the emptied entry and deletes it in the driver.
     const OSErr16 updated = SendToSelf(kEventUpdate);
     return IsFailure(updated) ? updated : kNoErr;
@@ -572,11 +571,7 @@ OSErr16 CPopupListSuperView::MoveAcrossMenus(const void* row, const void* target
         return kErrGeneric;
     if (const OSErr16 err = CopyEntry(*entry, *copy); err != kNoErr)
     {
-        CDriverData* kind = nullptr;
-        const std::uint32_t empty = CPopupItem::kKindEmpty;
-        if (copy->GetDriverDataItem(kItemPopupKind, kind) == kNoErr &&
-            kind->ChangeValue(&empty) == kNoErr)
-            kind->Apply();
+        copy->Empty();
         menu->GetNumberSubordinate(kSubPrimary);
         return err;
     }

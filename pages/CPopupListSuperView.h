@@ -64,8 +64,8 @@ public:
     /// Makes this list the nested list of row: its changes climb to the row.
     void SetParentList(CListSuperView* row) { mpParentList = row; }
 
-    /// Brings the rows up to date, empties every entry that is not a keystroke, an application
-    /// or a sub-menu, and brings them up to date again. The first failure.
+    /// Brings the rows up to date with every entry of the menu at every depth, whatever its
+    /// kind; writes nothing. The first failure.
     OSErr16 MakePopupsG3Safe();
 
     /// The index path, from this list down, of the entry being edited; empty when none.

@@ -107,8 +107,8 @@ OSErr16 CPopupView::EventHandler(SEvent* event)
     }
     if (event->eventID == kEventReset && event->viewID == kViewAll)
     {
-        // The list has had the driver restore its default menu; the default may hold entries
-        // this page does not show, so it is made safe as after the page's own Default button.
+        // The list has had the driver restore its default menu: its entries are read again, as
+        // after the page's own Default button.
         MakeMenuSafe();
         return kNoErr;
     }

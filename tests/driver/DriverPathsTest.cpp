@@ -261,6 +261,11 @@ TEST_F(DriverProcessTest, PopupEntriesAreAppendedMovedDeletedAndRestored)
     EXPECT_EQ(Number(count, 2), initial + 1);
     EXPECT_EQ(Number(With(kPopup, {K(8, index), K(41)}), 4), 6u) << "a new entry is empty";
     ASSERT_EQ(Set(With(kPopup, {K(8, index), K(41)}), std::uint32_t{2}), kNoErr);
+    // Kinds this system gives no meaning are refused, and change nothing.
+    for (const std::uint32_t meaningless : {10u, 99u, 4294967295u})
+        EXPECT_EQ(Set(With(kPopup, {K(8, index), K(41)}), meaningless), kErrBadRequest)
+            << meaningless;
+    EXPECT_EQ(Number(With(kPopup, {K(8, index), K(41)}), 4), 2u);
 
     ASSERT_EQ(Set(With(kPopup, {K(112, index)}), std::uint16_t{0}), kNoErr);
     EXPECT_EQ(Number(With(kPopup, {K(8, 0), K(41)}), 4), 2u) << "moved to the front";

@@ -176,8 +176,8 @@ TEST_F(PopupMenuWireTest, AnEntryWhoseKindCannotBeReadStaysInTheDriver)
     mDriver.ScriptResult(secondKind, kCmdGet, kErrGeneric);
     EXPECT_FALSE(Entry(menu.get(), 1)->IsValid());
     EXPECT_FALSE(Entry(menu.get(), 1)->IsValid(true));
-    // Counting drops it from the pane's list, but only an entry known to be empty is deleted.
-    EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 1u);
+    // A failed read drops nothing and deletes nothing.
+    EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 2u);
     EXPECT_TRUE(mDriver.Requests(kCmdDelete).empty());
 }
 
@@ -296,35 +296,42 @@ TEST_F(PopupMenuDriverTest, TheMenuAndItsSubMenuFollowTheDriversLists)
     EXPECT_EQ(Get(kMenu + "/146"), "5");
 }
 
-TEST_F(PopupMenuDriverTest, TrailingEmptyEntriesLeaveTheMenuAtTheNextCount)
+TEST_F(PopupMenuDriverTest, EmptyEntriesTheDriverHoldsStayInTheMenu)
 {
     auto menu = MakeMenu();
     ASSERT_EQ(menu->GetNumberSubordinate(kSubPrimary), 5u);
-    // Set elsewhere: the two last entries become empty.
+    // Set elsewhere: the two last entries become empty. They are the user's: shown and kept.
     Set(EntryPath(3) + "/41", "6");
     Set(EntryPath(4) + "/41", "6");
-    EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 3u);
-    EXPECT_EQ(Titles(kMenu), "Copy,Paste,Undo");
-    // Asking for the next entry makes a new, empty one.
-    CPopupItem* added = Entry(menu.get(), 3);
+    EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 5u);
+    EXPECT_EQ(Get(kMenu + "/146"), "5");
+    // Asking for the next entry makes a new, empty one; left without a kind, the next count
+    // drops it and deletes it in the driver.
+    CPopupItem* added = Entry(menu.get(), 5);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(Kind(added), 6u);
-    EXPECT_EQ(Get(kMenu + "/146"), "4");
+    EXPECT_EQ(Get(kMenu + "/146"), "6");
+    EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 5u);
+    EXPECT_EQ(Get(kMenu + "/146"), "5");
 }
 
-TEST_F(PopupMenuDriverTest, AnEmptiedAndAppliedLastEntryIsDeletedAtTheNextCount)
+TEST_F(PopupMenuDriverTest, AnEntryEmptiedToRemoveItIsDeletedAtTheNextCount)
 {
     auto menu = MakeMenu();
     ASSERT_EQ(menu->GetNumberSubordinate(kSubPrimary), 5u);
-    CDriverData* kind = nullptr;
-    ASSERT_EQ(Entry(menu.get(), 4)->GetDriverDataItem(kItemPopupKind, kind), kNoErr);
-    const std::uint32_t empty = CPopupItem::kKindEmpty;
-    ASSERT_EQ(kind->ChangeValue(&empty), kNoErr);
-    EXPECT_EQ(Get(EntryPath(4) + "/41"), "7") << "an apply item waits for Apply";
-    ASSERT_EQ(Entry(menu.get(), 4)->Apply(), kNoErr);
+    ASSERT_EQ(Entry(menu.get(), 4)->Empty(), kNoErr);
+    EXPECT_EQ(Get(EntryPath(4) + "/41"), "6") << "emptied in the driver at once";
     EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 4u);
     EXPECT_EQ(Get(kMenu + "/146"), "4");
     EXPECT_EQ(Titles(kMenu), "Copy,Paste,Undo,Terminal");
+    // Emptied through its kind item, as another kind would be set, it stays.
+    CDriverData* kind = nullptr;
+    ASSERT_EQ(Entry(menu.get(), 3)->GetDriverDataItem(kItemPopupKind, kind), kNoErr);
+    const std::uint32_t empty = CPopupItem::kKindEmpty;
+    ASSERT_EQ(kind->ChangeValue(&empty), kNoErr);
+    ASSERT_EQ(Entry(menu.get(), 3)->Apply(), kNoErr);
+    EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 4u);
+    EXPECT_EQ(Get(kMenu + "/146"), "4");
 }
 
 TEST_F(PopupMenuDriverTest, AskingOnePastTheEndAppendsAndTwoPastYieldsNone)
@@ -350,42 +357,22 @@ TEST_F(PopupMenuDriverTest, AskingOnePastTheEndAppendsAndTwoPastYieldsNone)
     EXPECT_EQ(Get(EntryPath(5) + "/41"), "0");
 }
 
-TEST_F(PopupMenuDriverTest, TheSafetyStepKeepsKeystrokesApplicationsAndSubMenusOnly)
+TEST_F(PopupMenuDriverTest, TheSafetyStepKeepsEntriesOfEveryKindAtEveryDepth)
 {
-    struct SRow
-    {
-        std::uint32_t kind;
-        std::uint32_t after;
-    };
-    const SRow rows[] = {{0, 0}, {5, 5}, {7, 7}, {2, 6}, {3, 6}, {4, 6}, {8, 6}, {9, 6}, {6, 6}};
-    // One menu throughout: destroying it would delete its emptied first entry.
-    auto menu = MakeMenu();
-    for (const SRow& row : rows)
-    {
-        SCOPED_TRACE(::testing::Message() << "kind " << row.kind);
-        Set(EntryPath(0) + "/41", std::to_string(row.kind));
-        EXPECT_EQ(menu->MakeListG3Safe(), kNoErr);
-        EXPECT_EQ(Get(EntryPath(0) + "/41"), std::to_string(row.after));
-        // The first entry is never last: an emptied one stays in the list.
-        EXPECT_EQ(Get(kMenu + "/146"), "5");
-    }
-}
-
-TEST_F(PopupMenuDriverTest, TheSafetyStepReachesIntoSubMenus)
-{
-    // More holds Save and Select all; Select all becomes a kind-2 entry.
+    // More holds Save and Select all; entries of kinds this pane cannot edit, at both levels.
     Set(EntryPath(4) + "/entry:1/41", "2");
-    Set(EntryPath(2) + "/41", "9");
+    for (const auto& [entry, kind] : {std::pair{0, "1"}, {1, "4"}, {2, "9"}, {3, "6"}})
+        Set(EntryPath(entry) + "/41", kind);
+    const std::string before = Ctl({"export"});
     auto menu = MakeMenu();
     EXPECT_EQ(menu->MakeListG3Safe(), kNoErr);
-    EXPECT_EQ(Get(EntryPath(4) + "/41"), "7") << "the sub-menu entry stays";
-    EXPECT_EQ(Titles(EntryPath(4)), "Save") << "its emptied last entry left it";
-    EXPECT_EQ(Get(EntryPath(2) + "/41"), "6");
-    EXPECT_EQ(Get(kMenu + "/146"), "5");
-
+    EXPECT_EQ(menu->GetNumberSubordinate(kSubPrimary), 5u);
+    EXPECT_EQ(Entry(menu.get(), 4)->GetNumberSubordinate(kSubPrimary), 2u);
     bool changed = true;
     EXPECT_EQ(Entry(menu.get(), 0)->MakeItemG3Safe(changed), kNoErr);
     EXPECT_FALSE(changed);
+    menu.reset();
+    EXPECT_EQ(Ctl({"export"}), before) << "nothing is written, nor deleted as the menu goes";
 }
 
 TEST_F(PopupMenuDriverTest, MovingAnEntryChangesTheDriversOrder)
@@ -417,20 +404,25 @@ TEST_F(PopupMenuDriverTest, ResetBringsBackTheDefaultMenu)
     EXPECT_EQ(Kind(Entry(menu.get(), 1)), 0u) << "re-read at the next request";
 }
 
-TEST_F(PopupMenuDriverTest, DestroyingAMenuDeletesItsEmptyEntriesAndNothingElse)
+TEST_F(PopupMenuDriverTest, DestroyingAMenuDeletesTheEntriesItEmptiedAndNothingElse)
 {
-    // Empty entries in the middle, and in a sub-menu: each is deleted as its object goes, and
-    // no deletion may shift another entry under an object still held.
+    // Empty entries in the middle and in a sub-menu that the driver held: they stay. Entries the
+    // menu emptied are deleted as their objects go, and no deletion may shift another entry
+    // under an object still held.
     Set(EntryPath(1) + "/41", "6");
-    Set(EntryPath(2) + "/41", "6");
     Set(EntryPath(4) + "/entry:0/41", "6");
     {
         auto menu = MakeMenu();
         ASSERT_EQ(menu->GetNumberSubordinate(kSubPrimary), 5u);
         ASSERT_EQ(Entry(menu.get(), 4)->GetNumberSubordinate(kSubPrimary), 2u);
+        ASSERT_EQ(Entry(menu.get(), 2)->Empty(), kNoErr);
+        ASSERT_EQ(Entry(Entry(menu.get(), 4), 1)->Empty(), kNoErr);
     }
-    EXPECT_EQ(Titles(kMenu), "Copy,Terminal,More");
-    EXPECT_EQ(Titles(EntryPath(2)), "Select all");
+    EXPECT_EQ(Get(kMenu + "/146"), "4");
+    EXPECT_EQ(Titles(kMenu), "Copy,Paste,Terminal,More");
+    EXPECT_EQ(Get(EntryPath(1) + "/41"), "6");
+    EXPECT_EQ(Get(EntryPath(3) + "/146"), "1");
+    EXPECT_EQ(Get(EntryPath(3) + "/entry:0/41"), "6");
 }
 
 #endif

@@ -427,10 +427,10 @@ TEST_F(PopupPageOverDriverTest, PlainKindsAreAddedOnceAndTakeEffectAtOnce)
     EXPECT_EQ(shown, CPopupView::kAddTitle);
     EXPECT_EQ(Control({"get", kMenuPath + "/146"}), "7");
 
-    // Showing the page again empties every entry the menu may not keep.
+    // Showing the page again keeps them all.
     ShowTab(CUpperView::kTabPen);
     ShowTab(CUpperView::kTabPopup);
-    EXPECT_EQ(DriverMenu(), kRingMenu);
+    EXPECT_EQ(DriverMenu(), kRingMenu + ",#2,#3,#8,#9");
 }
 
 TEST_F(PopupPageOverDriverTest, DefaultRestoresTheDriversMenu)

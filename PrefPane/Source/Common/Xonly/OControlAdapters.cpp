@@ -3,6 +3,7 @@
 
 #include "PrefPane/Source/Common/Xonly/OTranslatorEventHandler.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
+#include "PrefPane/Source/Common/Xonly/UUnlistedValue.h"
 #include "link/CStringManager.h"
 #include "views/CEventTranslator.h"
 #include "views/EUpdateEvent.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -63,44 +65,23 @@ void UpdateSpinBox(QWidget* widget, std::int32_t update)
     spin->setValue(value);
 }
 
-/// Selects the item whose tag (item data) is value; false if none carries it.
-bool SelectItemWithTag(QComboBox* popup, std::int32_t value)
-{
-    for (int i = 0; i < popup->count(); ++i)
-    {
-        bool ok = false;
-        if (popup->itemData(i).toInt(&ok) == value && ok)
-        {
-            const QSignalBlocker blocker(popup);
-            popup->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Selects the first item and, unless the pop-up pulls down, makes its tag the setting.
-void SelectFirstItem(QComboBox* popup, bool sendAction)
-{
-    if (popup->count() == 0)
-        return;
-    {
-        const QSignalBlocker blocker(popup);
-        popup->setCurrentIndex(0);
-    }
-    if (sendAction && !popup->property("pullsDown").toBool())
-        OControlAdapters::SendAction(popup);
-}
-
 void UpdatePopUp(QWidget* widget, std::int32_t update)
 {
     auto* popup = static_cast<QComboBox*>(widget);
-    if (update == kUpdateShow && popup->currentIndex() < 0)
-        SelectFirstItem(popup, true);
     if (update != kUpdateValue)
         return void(OControlAdapters::HandleVisibility(widget, update, true));
-    if (!SelectItemWithTag(popup, OControlAdapters::AskForInt(popup)))
-        SelectFirstItem(popup, true);
+    std::uint16_t result = kNoErr;
+    const std::int32_t value = OControlAdapters::AskForInt(popup, &result);
+    if (popup->property("pullsDown").toBool())
+    {
+        // A pull-down's first item is its title, shown whenever no other item is chosen.
+        const QSignalBlocker blocker(popup);
+        popup->setCurrentIndex(std::max(0, popup->findData(value)));
+        return;
+    }
+    // Showing a value never writes one: a value no item carries shows as an entry of its own.
+    if (result == kNoErr || result == kErrHandled)
+        UUnlistedValue::Select(popup, value);
 }
 
 void UpdateLineEdit(QWidget* widget, std::int32_t update)

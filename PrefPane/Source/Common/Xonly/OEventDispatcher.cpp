@@ -8,6 +8,7 @@
 #include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
+#include "PrefPane/Source/Common/Xonly/UUnlistedValue.h"
 #include "PrefPane/Source/Common/Xonly/ZelMatrix.h"
 #include "views/CEventTranslator.h"
 
@@ -15,7 +16,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QWidget>
@@ -33,6 +36,49 @@ std::uint32_t TagOf(const QObject* control)
 std::int32_t SelectedItemTag(const QComboBox* popup)
 {
     return popup->currentIndex() < 0 ? 0 : popup->currentData().toInt();
+}
+
+/// A closed pop-up chooses nothing while the user moves through it: the keys that would step its
+/// selection (and send each entry passed as a choice, opening the dialogs of functions) open its
+/// list instead, where the user chooses with a click or Return; the wheel scrolls what holds the
+/// pop-up. True when the event is taken.
+bool GuardClosedPopUp(QComboBox* popup, QEvent* event)
+{
+    if (popup->isEditable())
+        return false;
+    if (event->type() == QEvent::Wheel)
+    {
+        if (QWidget* holder = popup->parentWidget())
+            QCoreApplication::sendEvent(holder, event);
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key())
+    {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if ((key->modifiers() & Qt::ControlModifier) != 0)
+            return false;
+        popup->showPopup();
+        return true;
+    default:
+        break;
+    }
+    // Typing a title finds its entry in the open list.
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
+        return false;
+    popup->showPopup();
+    if (QAbstractItemView* list = popup->view(); list != nullptr && list->isVisible())
+        list->keyboardSearch(text);
+    return true;
 }
 
 /// The reset event of the Default button carries this flag.
@@ -68,6 +114,8 @@ bool OEventDispatcher::ConnectControl(QObject* control)
                     [this, button] { buttonAction(button); });
         return true;
     }
+    if (auto* popup = qobject_cast<QComboBox*>(control))
+        popup->installEventFilter(this);
     if (auto* list = qobject_cast<OPopUpButtonList*>(control))
     {
         connect(list, &QComboBox::activated, this, [this, list] { popupListAction(list); });
@@ -128,6 +176,8 @@ bool OEventDispatcher::ConnectControl(QObject* control)
 
 bool OEventDispatcher::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* popup = qobject_cast<QComboBox*>(watched))
+        return GuardClosedPopUp(popup, event) || QObject::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonDblClick)
         doubleClickButtonAction(watched, 2);
     return QObject::eventFilter(watched, event);
@@ -205,6 +255,9 @@ void OEventDispatcher::radioGroupAction(QObject* sender)
 void OEventDispatcher::popupAction(QObject* sender)
 {
     auto* popup = qobject_cast<QComboBox*>(sender);
+    // The entry of a value no item carries is what the setting holds already.
+    if (popup != nullptr && UUnlistedValue::IsUnlisted(popup, popup->currentIndex()))
+        return;
     std::int32_t value = popup != nullptr ? SelectedItemTag(popup) : 0;
     Send(sender, kEventSetValue, TagOf(sender), &value);
 }
@@ -213,6 +266,8 @@ void OEventDispatcher::popupListAction(QObject* sender)
 {
     if (auto* menu = qobject_cast<OFunctionMenuButton*>(sender))
     {
+        if (!menu->SelectedCode())
+            return;
         // A function menu takes the chosen code in a menu request of its own.
         disableUpdates(sender);
         menu->SendChoice();

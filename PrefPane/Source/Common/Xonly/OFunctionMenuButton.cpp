@@ -2,6 +2,7 @@
 #include "PrefPane/Source/Common/Xonly/OFunctionMenuButton.h"
 
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
+#include "PrefPane/Source/Common/Xonly/UUnlistedValue.h"
 #include "link/CStringManager.h"
 #include "pages/SMenuRequest.h"
 #include "views/CEventTranslator.h"
@@ -27,7 +28,8 @@ bool Answered(OSErr16 result)
 
 std::optional<std::int32_t> OFunctionMenuButton::SelectedCode() const
 {
-    if (currentIndex() < 0)
+    // The entry of a function this menu does not list stands for what the button does now.
+    if (currentIndex() < 0 || UUnlistedValue::IsUnlisted(this, currentIndex()))
         return std::nullopt;
     bool ok = false;
     const int code = currentData().toInt(&ok);
@@ -75,7 +77,6 @@ void OFunctionMenuButton::SelectCurrent()
     SMenuRequest request{0, kMenuRequestCode, &code};
     if (!Answered(Ask(this, kEventGetValue, request)))
         return;
-    const int index = findData(QVariant::fromValue(static_cast<int>(code)));
-    const QSignalBlocker blocker(this);
-    setCurrentIndex(index);
+    // Codes are unsigned on the wire: a function no entry lists shows as its driver number.
+    UUnlistedValue::Select(this, static_cast<std::uint32_t>(code));
 }

@@ -86,14 +86,7 @@ void OPopUpButtonList::HandleEventFromTranslator(std::int32_t update,
         OControlAdapters::SetShown(this, false);
         break;
     case kUpdateShow:
-        if (currentIndex() < 0 && count() > 0)
-        {
-            {
-                const QSignalBlocker blocker(this);
-                setCurrentIndex(0);
-            }
-            OControlAdapters::SendAction(this);
-        }
+        // Showing chooses nothing: the entry the view holds is selected by the value update.
         OControlAdapters::SetShown(this, true);
         setVisible(true);
         setEnabled(true);
