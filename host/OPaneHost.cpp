@@ -128,12 +128,10 @@ bool OPaneHost::Start(QString& error)
     ++mStartCount;
     mPane->MainViewDidLoad();
     mPane->DidSelect();
-    // Only a missing driver is watched for: one that answers but does not fit (versions, no
+    // Only a missing driver is waited for: one that answers but does not fit (versions, no
     // tablet) would start the pane again and again to the same message.
-    if (mPane->DriverLoaded() || mPane->DriverAnswers())
-        mDriverWatch.stop();
-    else
-        mDriverWatch.start();
+    mWaitingForDriver = !mPane->DriverLoaded() && !mPane->DriverAnswers();
+    mDriverWatch.start();
     return true;
 }
 
@@ -148,12 +146,24 @@ void OPaneHost::Stop()
 
 void OPaneHost::WatchForDriver()
 {
-    if (!mPane || mPane->DriverLoaded() || !mPane->DriverAnswers())
+    if (!mPane)
         return;
+    const bool again = mPane->DriverLoaded() ? mPane->DriverChanged()
+                                             : mWaitingForDriver && mPane->DriverAnswers();
+    if (!again)
+        return;
+    // The tab the user was on, kept through a start without a driver.
+    if (mPane->DriverLoaded())
+        mResumeTab = mPane->CurrentTab();
     Stop();
     QString error;
     if (!Start(error))
         qWarning("penvia: %s", qPrintable(error));
+    else if (mPane->DriverLoaded() && mResumeTab != 0)
+    {
+        SelectTab(mResumeTab);
+        mResumeTab = 0;
+    }
 }
 
 bool OPaneHost::eventFilter(QObject* watched, QEvent* event)

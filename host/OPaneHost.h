@@ -14,13 +14,16 @@
 /// pane bundle, shows the pane's main view in a window titled with the pane's localized name,
 /// and calls the lifecycle operations in order (main view loaded, selected; unselected and
 /// destroyed at close). While no driver answers it watches for one and starts the pane again
-/// when it appears.
+/// when it appears; when the driver the pane showed goes away or is started again, it starts
+/// the pane again at once (which then says that no driver runs, or shows the new one), on the
+/// tab the user was on.
 class OPaneHost : public QObject
 {
     Q_OBJECT
 public:
-    /// How often the host looks for a driver while the pane shows that none answered.
-    static constexpr int kDriverWatchIntervalMs = 1000;
+    /// How often the host looks for a driver while the pane shows that none answered, and
+    /// whether the pane lost its driver.
+    static constexpr int kDriverWatchIntervalMs = 500;
 
     OPaneHost();
     ~OPaneHost() override;
@@ -68,5 +71,9 @@ private:
     std::unique_ptr<QWidget> mWindow;
     std::unique_ptr<OPrefPane> mPane;
     QTimer mDriverWatch;
+    /// The pane shows that no driver runs: it starts again when one answers.
+    bool mWaitingForDriver = false;
+    /// The tab to show once a pane started again over a driver.
+    int mResumeTab = 0;
     int mStartCount = 0;
 };

@@ -24,6 +24,11 @@ OSErr16 CMacOSXDriverInterface::SendToDriver(ECommand command, const OBJECT_KEY*
     return mpClient->SendRequest(command, keys, size, data, &reply, kMessageID);
 }
 
+std::int64_t CMacOSXDriverInterface::DriverProcess() const
+{
+    return mpClient ? mpClient->ServerProcess() : 0;
+}
+
 OSErr16 CMacOSXDriverInterface::GetControlPanelVersion(FileVersion& version)
 {
     const auto bundle = CBundle::FindByIdentifier(kConsumerControlPanelBundleIdentifier);

@@ -27,6 +27,7 @@ public:
                          void* data) override;
     OSErr16 GetControlPanelVersion(FileVersion& version) override;
     OSErr16 Init() override;
+    std::int64_t DriverProcess() const override;
 
 private:
     std::unique_ptr<CMessagingClient> mpClient;

@@ -46,6 +46,11 @@ OSErr16 CMessagingClient::SendRequest(ECommand command, const OBJECT_KEY* keys, 
     return result;
 }
 
+std::int64_t CMessagingClient::ServerProcess() const
+{
+    return mpPort ? mpPort->PeerProcess() : 0;
+}
+
 OSErr16 CMessagingClient::SendRequest(TransitRecord* record, std::uint32_t messageID)
 {
     if (record == nullptr)

@@ -36,6 +36,9 @@ public:
     /// replaces the record's value; on any failure the value buffer is untouched.
     OSErr16 SendRequest(TransitRecord* record, std::uint32_t messageID);
 
+    /// The process id of the server on the port's open connection; 0 while none is open.
+    std::int64_t ServerProcess() const;
+
     double SendTimeout() const { return mSendTimeout; }
     double ReceiveTimeout() const { return mReceiveTimeout; }
 

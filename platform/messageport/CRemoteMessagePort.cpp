@@ -100,6 +100,7 @@ CRemoteMessagePort::EStatus CRemoteMessagePort::Connect()
         return EStatus::kUntrusted;
     }
     mSocket = std::move(socket);
+    mPeerProcess = peer.pid;
     return EStatus::kOK;
 }
 

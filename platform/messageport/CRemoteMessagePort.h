@@ -49,6 +49,9 @@ public:
 
     const std::string& SocketPath() const { return mSocketPath; }
     bool IsConnected() const { return mSocket.IsOpen(); }
+    /// The process id of the server on the open connection; 0 while none is open. A server
+    /// that was stopped and started again answers with another.
+    std::int64_t PeerProcess() const { return IsConnected() ? mPeerProcess : 0; }
     /// Why the last connection was refused as untrusted; empty if it was not.
     const std::string& Refusal() const { return mRefusal; }
 
@@ -63,5 +66,6 @@ private:
     double mReceiveTimeout;
     StFileDescriptor mSocket;
     std::string mRefusal;
+    std::int64_t mPeerProcess = 0;
     std::vector<std::uint8_t> mReplyBuffer;
 };

@@ -2,6 +2,7 @@
 // each update, pop-ups, tab items, number fields, image views and the battery gauge.
 #include "PrefPane/Source/Common/Xonly/NumberTextField.h"
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
+#include "PrefPane/Source/Common/Xonly/OEventDispatcher.h"
 #include "PrefPane/Source/Common/Xonly/OImageResources.h"
 #include "PrefPane/Source/Common/Xonly/OImageView.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
@@ -189,7 +190,7 @@ TEST_F(ControlAdapters, RadioGroupSelectsTheCellCarryingTheValue)
     EXPECT_EQ(matrix->selectedCellTag(), 5);
 }
 
-TEST_F(ControlAdapters, PopUpWithoutTheValueSelectsTheFirstItemAndWritesItBackUnlessItPullsDown)
+TEST_F(ControlAdapters, APopUpShowsAValueNoItemCarriesAsOtherAndWritesNothing)
 {
     struct Row
     {
@@ -197,11 +198,11 @@ TEST_F(ControlAdapters, PopUpWithoutTheValueSelectsTheFirstItemAndWritesItBackUn
         bool pullsDown;
         std::int32_t driverValue;
         int expectedIndex;
-        std::int32_t expectedSetting;
+        const char* expectedText;
     } rows[] = {
-        {"pop-up with the value", false, 7, 1, 7},
-        {"pop-up without it", false, 99, 0, 3},
-        {"pull-down without it", true, 99, 0, 99},
+        {"pop-up with the value", false, 7, 1, "Seven"},
+        {"pop-up without it", false, 99, 2, "Other (99)"},
+        {"pull-down without it", true, 99, 0, "Three"},
     };
     for (const Row& row : rows)
     {
@@ -212,18 +213,31 @@ TEST_F(ControlAdapters, PopUpWithoutTheValueSelectsTheFirstItemAndWritesItBackUn
         popup->setProperty("pullsDown", row.pullsDown);
         popup->addItem("Three", 3);
         popup->addItem("Seven", 7);
-        // The action is what the dispatcher does with it: the selected item's tag goes in.
-        QObject::connect(popup.get(), &QComboBox::activated,
-                         [&]
-                         {
-                             std::int32_t tag = popup->currentData().toInt();
-                             env.Translator()->EventHandler(kEventSetValue, 1260, &tag);
-                         });
+        OEventDispatcher dispatcher;
+        ASSERT_TRUE(dispatcher.ConnectControl(popup.get()));
         env.top.numbers[1260] = row.driverValue;
-        Update(1260, kUpdateValue);
+        for (const EUpdateEvent update : {kUpdateShow, kUpdateValue, kUpdateShow, kUpdateValue})
+            Update(1260, update);
         EXPECT_EQ(popup->currentIndex(), row.expectedIndex);
-        EXPECT_EQ(env.top.numbers[1260], row.expectedSetting);
+        EXPECT_EQ(popup->currentText().toStdString(), row.expectedText);
+        EXPECT_EQ(popup->count(), row.expectedIndex == 2 ? 3 : 2) << "one Other entry at most";
+        // Choosing the entry the setting holds writes nothing (a pull-down's title is no value).
+        if (!row.pullsDown)
+        {
+            emit popup->activated(popup->currentIndex());
+            EXPECT_EQ(env.top.numbers[1260], row.driverValue);
+        }
     }
+    // Once the setting holds a listed value again, the Other entry goes.
+    auto popup = std::unique_ptr<QComboBox>(Tagged<QComboBox>(1261));
+    popup->addItem("Three", 3);
+    env.top.numbers[1261] = 5;
+    Update(1261, kUpdateValue);
+    ASSERT_EQ(popup->count(), 2);
+    env.top.numbers[1261] = 3;
+    Update(1261, kUpdateValue);
+    EXPECT_EQ(popup->count(), 1);
+    EXPECT_EQ(popup->currentIndex(), 0);
 }
 
 TEST_F(ControlAdapters, PopUpListRebuildsFromItsListViewWhenAskedAndSelectsItsRow)

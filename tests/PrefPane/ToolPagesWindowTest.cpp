@@ -14,6 +14,7 @@
 #include "tests/PrefPane/WindowTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <set>
@@ -122,17 +125,50 @@ TEST_F(ToolPagesWindow, FunctionMenuShowsTheViewsCodesAndSendsTheUsersChoice)
     EXPECT_EQ(menu->currentData().toInt(), 3) << "the view's function is selected";
     EXPECT_TRUE(view.chosen.empty()) << "showing a value chooses nothing";
 
-    // The user moves the selection with the keyboard: each entry reached is a choice.
+    // Arrowing through the closed menu chooses nothing: it opens the list, where the highlight
+    // moves without choosing; Return there chooses the entry highlighted.
     menu->setFocus();
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(menu, &down);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_TRUE(menu->view()->isVisible()) << "the list opened";
+    EXPECT_TRUE(view.chosen.empty()) << "nothing chosen while the highlight moves";
+    QTest::keyClick(menu->view(), Qt::Key_Down);
+    EXPECT_TRUE(view.chosen.empty());
+    QTest::keyClick(menu->view(), Qt::Key_Escape);
+    EXPECT_TRUE(view.chosen.empty()) << "Escape closes the list and chooses nothing";
+    EXPECT_EQ(menu->currentData().toInt(), 3);
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_TRUE(menu->view()->isVisible());
+    QTest::keyClick(menu->view(), Qt::Key_Down);
+    QTest::keyClick(menu->view(), Qt::Key_Return);
     ASSERT_EQ(view.chosen, std::vector<std::int32_t>{0});
     EXPECT_EQ(view.requestKinds.back(), kMenuRequestCode);
+    view.chosen.clear();
+    // The wheel over the closed menu chooses nothing either.
+    QWheelEvent wheel(QPointF(5, 5), menu->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(menu, &wheel);
+    EXPECT_TRUE(view.chosen.empty());
 
-    // A function that the menu does not offer selects nothing rather than a wrong entry.
+    // A function that the menu does not offer shows as an entry of its own, and choosing that
+    // entry changes nothing.
     view.function = 41;
     Update(kMenuTag, kUpdateValue);
-    EXPECT_EQ(menu->currentIndex(), -1);
+    ASSERT_EQ(menu->count(), 5);
+    EXPECT_EQ(menu->currentIndex(), 4);
+    EXPECT_EQ(menu->currentText(), "Other (41)");
+    emit menu->activated(4);
+    EXPECT_TRUE(view.chosen.empty());
+    // An all-ones code reads as the driver's unsigned number; a listed code takes the entry away.
+    view.function = -1;
+    Update(kMenuTag, kUpdateValue);
+    EXPECT_EQ(menu->currentText(), "Other (4294967295)");
+    view.function = 1;
+    Update(kMenuTag, kUpdateValue);
+    EXPECT_EQ(menu->count(), 4);
+    EXPECT_EQ(menu->currentData().toInt(), 1);
+    Update(kMenuTag, kUpdateShow);
+    EXPECT_TRUE(view.chosen.empty()) << "showing chooses nothing";
 
     // Hiding takes the row (the label with it); disabling only the pop-up.
     Update(kMenuTag, kUpdateHide);

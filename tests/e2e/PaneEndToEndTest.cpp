@@ -105,23 +105,65 @@ TEST_F(PaneEndToEnd, CancelOfAnUntouchedDialogLeavesTheDriverAsItWas)
     EXPECT_TRUE(WaitFor([&] { return Pane().RefreshCount() > refreshes; }, 3000));
 }
 
-TEST_F(PaneEndToEnd, ADriverThatDiesAndComesBackIsShownAgain)
+TEST_F(PaneEndToEnd, ADriverThatGoesAwayShowsTheNoDriverScreenAndThePaneComesBackWhole)
+{
+    // What a pane started without a driver shows, as a picture.
+    StartPane();
+    ASSERT_FALSE(Pane().DriverLoaded());
+    const QImage noDriver = host->Window()->grab().toImage();
+    host.reset();
+
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    ASSERT_TRUE(Pane().SelectTab(1153));
+    ASSERT_EQ(Pane().SendToTree(1, kAdvancedButton, nullptr), 0) << "a sheet is open";
+    const int starts = host->StartCount();
+    for (const bool kill : {true, false})
+    {
+        SCOPED_TRACE(kill ? "killed" : "stopped");
+        if (kill)
+            driver.Kill();
+        else
+            driver.Stop();
+        // No blank frames: the same screen as a start without a driver, the sheet gone.
+        ASSERT_TRUE(WaitFor([&] { return host->Pane() != nullptr && !Pane().DriverLoaded(); },
+                            3000));
+        EXPECT_EQ(OpenDialog(0), nullptr);
+        EXPECT_TRUE(host->Window()->grab().toImage() == noDriver)
+            << "the screen differs from the one of a start without a driver";
+
+        ASSERT_TRUE(StartDriver());
+        ASSERT_TRUE(WaitFor([&] { return host->Pane() != nullptr && Pane().DriverLoaded(); },
+                            5000));
+        EXPECT_GT(host->StartCount(), starts);
+        // Every control is back, on the tab the user was on, and the driver knows the pane runs.
+        auto* tabs = Pane().MainView()->findChild<QTabWidget*>("mTabView");
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->currentWidget()->property("tag").toInt(), 1153);
+        ASSERT_TRUE(Pane().SelectTab(1151));
+        auto* details = Pane().MainView()->findChild<QWidget*>("mPenPenModeDetails");
+        ASSERT_NE(details, nullptr);
+        EXPECT_TRUE(details->isVisible()) << "Pen Mode Details is back";
+        auto* version = qobject_cast<QLabel*>(Pane().ControlForTag(kDriverVersion));
+        ASSERT_NE(version, nullptr);
+        EXPECT_TRUE(version->text().startsWith("6.3.0"));
+        EXPECT_NE(Ctl({"tree"}).find("pane running"), std::string::npos);
+        ExpectControlsShowTheTree();
+        ASSERT_TRUE(Pane().SelectTab(1153));
+    }
+}
+
+TEST_F(PaneEndToEnd, ADriverStartedAgainBetweenTwoRefreshesIsTakenForANewOne)
 {
     ASSERT_TRUE(StartDriver());
     StartPane();
-    auto* version = qobject_cast<QLabel*>(Pane().ControlForTag(kDriverVersion));
-    ASSERT_NE(version, nullptr);
-    const QString shown = version->text();
-    driver.Kill();
-    Refreshes(2);
-    EXPECT_TRUE(version->isHidden() || !version->isEnabled() || version->text() == shown)
-        << "a failing item shows its failure state or keeps its last value";
+    const int starts = host->StartCount();
+    // Stopped and started again before the pane asks anything: only the process differs.
+    driver.Stop();
     ASSERT_TRUE(StartDriver());
-    Refreshes(2);
-    EXPECT_TRUE(version->isVisible());
-    EXPECT_TRUE(version->isEnabled());
-    EXPECT_EQ(version->text(), shown);
-    ExpectControlsShowTheTree();
+    ASSERT_TRUE(WaitFor([&] { return host->StartCount() > starts && Pane().DriverLoaded(); },
+                        5000));
+    EXPECT_NE(Ctl({"tree"}).find("pane running"), std::string::npos);
 }
 
 TEST_F(PaneEndToEnd, WithoutADriverTheMessageShowsThenThePaneOnceOneStarts)

@@ -118,6 +118,11 @@ QJsonArray EveryKindOfEntry()
             entry(8, ""),  entry(9, "")};
 }
 
+void PrintTo(const SProfileCase& profile, std::ostream* out)
+{
+    *out << profile.name;
+}
+
 class UntouchedSettings : public PaneTest, public ::testing::WithParamInterface<SProfileCase>
 {
 protected:
@@ -312,14 +317,14 @@ protected:
         }
     }
 
-    /// Every tab the pane shows, twice; on the first visit every dialog of the page too.
-    void VisitEverything(bool dialogs)
+    /// Every tab the pane shows, passes times; on the first visit every dialog of the page too.
+    void VisitEverything(int passes, bool dialogs)
     {
         if (!Pane().DriverLoaded())
             return;
         auto* tabs = Pane().MainView()->findChild<QTabWidget*>("mTabView");
         ASSERT_NE(tabs, nullptr);
-        for (int pass = 0; pass < 2; ++pass)
+        for (int pass = 0; pass < passes; ++pass)
             for (int i = 0; i < tabs->count(); ++i)
             {
                 if (!tabs->isTabVisible(i))
@@ -350,7 +355,12 @@ protected:
         }
         else
             driver.Stop();
-        Refreshes(2);
+        if (loaded)
+        {
+            EXPECT_TRUE(WaitFor([&] { return host->Pane() != nullptr && !Pane().DriverLoaded(); },
+                                5000))
+                << "the pane goes on as if the driver ran";
+        }
         ASSERT_TRUE(StartDriver(Profile())) << driver.Log();
         if (!loaded)
             return;
@@ -413,12 +423,12 @@ TEST_P(UntouchedSettings, ShowingRefreshingCancellingAndDriverRestartsWriteNothi
     const QJsonObject before = Json({"export"});
 
     StartPane();
-    VisitEverything(true);
+    VisitEverything(2, true);
     for (const bool kill : {false, true, false})
     {
         SCOPED_TRACE(kill ? "after a kill" : "after a stop");
         RestartTheDriver(kill);
-        VisitEverything(false);
+        VisitEverything(1, false);
     }
     host.reset();
     QCoreApplication::processEvents();

@@ -24,6 +24,11 @@ public:
     virtual bool DriverLoaded() const = 0;
     /// Whether a driver answers on its port now; the host watches this while none is loaded.
     virtual bool DriverAnswers() const = 0;
+    /// Whether the driver the pane started over went away or was started again: the pane shows
+    /// what it can no longer keep up to date, and the host starts it again.
+    virtual bool DriverChanged() const = 0;
+    /// The identifier of the tab shown, 0 when none; the host shows it again after a restart.
+    virtual int CurrentTab() const = 0;
     /// How many full refreshes of the view tree have ended.
     virtual int RefreshCount() const = 0;
     /// Selects the tab whose identifier is identifier as the user would; false if it is not

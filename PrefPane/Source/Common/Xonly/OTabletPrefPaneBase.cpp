@@ -4,6 +4,7 @@
 #include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
+#include "link/CDriverInterface.h"
 #include "model/CKolvoControlPanel.h"
 #include "views/CEventTranslator.h"
 #include "views/CUpperView.h"
@@ -92,11 +93,39 @@ void OTabletPrefPaneBase::pauseTimers()
 
 void OTabletPrefPaneBase::timerCallBack()
 {
-    if (sRefreshRunning)
+    if (sRefreshRunning || mDriverChanged)
         return;
     sRefreshRunning = true;
     Refresh();
     sRefreshRunning = false;
+}
+
+void OTabletPrefPaneBase::RememberDriver()
+{
+    const CDriverInterface* driver = CDriverInterface::ExistingInstance();
+    mDriverProcess = driver != nullptr ? driver->DriverProcess() : 0;
+    mDriverChanged = false;
+    if (mDriverProcess == 0)
+        return;
+    mDriverWatch.setInterval(kRefreshIntervalMs);
+    connect(&mDriverWatch, &QTimer::timeout, this, &OTabletPrefPaneBase::CheckDriver,
+            Qt::UniqueConnection);
+    mDriverWatch.start();
+}
+
+void OTabletPrefPaneBase::CheckDriver()
+{
+    if (mDriverLoaded == 0 || mDriverProcess == 0)
+        return;
+    const CDriverInterface* driver = CDriverInterface::ExistingInstance();
+    if (driver != nullptr && driver->DriverProcess() == mDriverProcess)
+        return;
+    // Gone, or started again under the open pane: what the tree holds (objects, indices,
+    // copies) may no longer be what the driver holds, and nothing more is asked of it.
+    mDriverChanged = true;
+    mDriverWatch.stop();
+    if (mRefreshTimer)
+        mRefreshTimer->stop();
 }
 
 void OTabletPrefPaneBase::Refresh()

@@ -53,6 +53,10 @@ public:
     void closeSheetAction();
 
     bool driverLoaded() const { return mDriverLoaded != 0; }
+    /// Whether the driver the core started over stopped answering, or another driver process
+    /// took its place: the view tree no longer stands for what the driver holds, so the
+    /// refreshes have stopped and the pane must be started again.
+    bool driverChanged() const { return mDriverChanged; }
     /// How many full refreshes of the tree have ended (the first one included).
     int refreshCount() const { return mRefreshCount; }
 
@@ -61,6 +65,13 @@ protected:
     OSErr16 StartControlPanel();
     /// One update event for every view; counts the refresh.
     void Refresh();
+    /// Notes the driver process the core started over, and from then on checks twice a second
+    /// that the link still reaches that process, whoever asked the driver last (the refresh,
+    /// an open sheet, the diagnostics).
+    void RememberDriver();
+    /// Whether the same driver process still answers; stops the refreshes when not
+    /// (driverChanged).
+    void CheckDriver();
     void ObserveNotifications();
     void StopObserving();
 
@@ -74,4 +85,7 @@ protected:
 private:
     std::vector<CNotificationCenter::ObserverToken> mObservers;
     int mRefreshCount = 0;
+    std::int64_t mDriverProcess = 0;
+    bool mDriverChanged = false;
+    QTimer mDriverWatch;
 };

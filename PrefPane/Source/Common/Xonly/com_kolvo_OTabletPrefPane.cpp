@@ -142,6 +142,7 @@ void com_kolvo_OTabletPrefPane::mainViewDidLoad()
         return;
     }
     mDriverLoaded = 1;
+    RememberDriver();
     autoHideHelpButton();
     Refresh();
 }
@@ -209,6 +210,12 @@ bool com_kolvo_OTabletPrefPane::SelectTab(int identifier)
             return true;
         }
     return false;
+}
+
+int com_kolvo_OTabletPrefPane::CurrentTab() const
+{
+    const QWidget* page = mTabView ? mTabView->currentWidget() : nullptr;
+    return page != nullptr ? GetTagForObject(page) : 0;
 }
 
 QString com_kolvo_OTabletPrefPane::LocalizedName() const

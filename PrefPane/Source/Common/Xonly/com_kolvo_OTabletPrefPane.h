@@ -54,6 +54,8 @@ public:
     void DidUnselect() override { didUnselect(); }
     bool DriverLoaded() const override { return driverLoaded(); }
     bool DriverAnswers() const override;
+    bool DriverChanged() const override { return driverChanged(); }
+    int CurrentTab() const override;
     int RefreshCount() const override { return refreshCount(); }
     bool SelectTab(int identifier) override;
     QString LocalizedName() const override;
