@@ -24,22 +24,39 @@ enum : int
     kRight
 };
 
-/// The message of table "2400" for a rectangle against the limits; 0 when it is good. A later
-/// rule overrides an earlier one.
-std::uint16_t ScreenMessage(const UPortionBoxes::Rect& r, const UPortionBoxes::Rect& limits)
+/// The rules of table "2400" a rectangle breaks against the limits, one bit per message.
+UPortionBoxes::Problems ScreenProblems(const UPortionBoxes::Rect& r,
+                                       const UPortionBoxes::Rect& limits)
 {
+    UPortionBoxes::Problems problems = 0;
+    const auto note = [&](bool broken, std::uint16_t m)
+    { problems |= broken ? UPortionBoxes::Bit(m) : 0; };
+    note(r[kTop] >= r[kBottom], 3);
+    note(r[kLeft] >= r[kRight], 4);
+    note(r[kTop] < limits[kTop], 5);
+    note(r[kBottom] > limits[kBottom], 6);
+    note(r[kLeft] < limits[kLeft], 7);
+    note(r[kRight] > limits[kRight], 8);
+    return problems;
+}
+
+/// The message of table "2400" that problems show; 0 for none. A later rule overrides an
+/// earlier one.
+std::uint16_t ScreenMessage(UPortionBoxes::Problems problems)
+{
+    const auto has = [&](std::uint16_t m) { return (problems & UPortionBoxes::Bit(m)) != 0; };
     std::uint16_t m = 0;
-    if (r[kBottom] > limits[kBottom])
+    if (has(6))
         m = 6;
-    else if (r[kTop] >= r[kBottom])
+    else if (has(3))
         m = 3;
-    else if (r[kLeft] >= r[kRight])
+    else if (has(4))
         m = 4;
-    if (r[kRight] > limits[kRight])
+    if (has(8))
         m = 8;
-    if (r[kTop] < limits[kTop])
+    if (has(5))
         m = 5;
-    if (r[kLeft] < limits[kLeft])
+    if (has(7))
         m = 7;
     return m;
 }
@@ -91,9 +108,16 @@ OSErr16 CPortionScreenView::HandleMappingTextBoxesEvent(SEvent* event)
     if (const OSErr16 got = UPortionBoxes::GetForCheck(*this, kViews, kViewLimits, limits.data());
         got != kErrHandled)
         return got;
-    if (const std::uint16_t m = ScreenMessage(r, limits); m != 0)
-        return UPortionBoxes::Refuse(*this, kViews, event->viewID, m, typed.checkOnly);
-    return UPortionBoxes::Accept(*this, kViews, *mpRectReader, r, typed.checkOnly);
+    // A stored area beyond the screens (a desktop that shrank) does not lock the boxes: a side
+    // that breaks no rule the stored area keeps is taken, and the message says what is left.
+    const UPortionBoxes::Problems problems = ScreenProblems(r, limits);
+    const UPortionBoxes::Problems stored =
+        ScreenProblems(UPortionBoxes::Read(*mpRectReader), limits);
+    if (!UPortionBoxes::NoNewProblem(problems, stored))
+        return UPortionBoxes::Refuse(*this, kViews, event->viewID, ScreenMessage(problems),
+                                     typed.checkOnly);
+    return UPortionBoxes::Accept(*this, kViews, *mpRectReader, r, typed.checkOnly,
+                                 ScreenMessage(problems));
 }
 
 OSErr16 CPortionScreenView::EventHandler(SEvent* event)

@@ -34,6 +34,57 @@ enum : int
     kLastY = 5,
     kSizeRecordWords = 12,
 };
+
+/// The rules of table "2450" a rectangle breaks on a tablet of width and height with the
+/// smallest side smallest, one bit per message.
+UPortionBoxes::Problems TabletProblems(const UPortionBoxes::Rect& r, std::int64_t width,
+                                       std::int64_t height, std::int64_t smallest)
+{
+    UPortionBoxes::Problems problems = 0;
+    const auto note = [&](bool broken, std::uint16_t m)
+    { problems |= broken ? UPortionBoxes::Bit(m) : 0; };
+    note(r[kTop] > r[kBottom], 3);
+    note(r[kLeft] > r[kRight], 4);
+    note(std::int64_t{r[kRight]} - r[kLeft] < smallest ||
+             std::int64_t{r[kBottom]} - r[kTop] < smallest,
+         5);
+    note(r[kTop] < 0, 7);
+    note(height < r[kBottom], 8);
+    note(r[kLeft] < 0, 9);
+    note(width < r[kRight], 10);
+    return problems;
+}
+
+/// The message of table "2450" that problems show, 0 for none; a later rule overrides an
+/// earlier one, and a size passed is shown in shown, whichever message wins.
+std::uint16_t TabletMessage(UPortionBoxes::Problems problems, std::int64_t width,
+                            std::int64_t height, std::optional<std::int64_t>& shown)
+{
+    const auto has = [&](std::uint16_t m) { return (problems & UPortionBoxes::Bit(m)) != 0; };
+    std::uint16_t m = 0;
+    shown.reset();
+    if (has(7))
+        m = 7;
+    else if (has(9))
+        m = 9;
+    if (has(10))
+    {
+        m = 10;
+        shown = width;
+    }
+    if (has(8))
+    {
+        m = 8;
+        shown = height;
+    }
+    if (has(3))
+        m = 3;
+    if (has(4))
+        m = 4;
+    if (m == 0 && has(5))
+        m = 5;
+    return m;
+}
 } // namespace
 
 CPortionTabletView::CPortionTabletView(EViewID viewID) : CDialogSuperView(viewID) {}
@@ -96,44 +147,23 @@ OSErr16 CPortionTabletView::HandleMappingTextBoxesEvent(SEvent* event)
     const std::int64_t width = std::int64_t{size[kLastX]} - size[kFirstX] + 1;
     const std::int64_t height = std::int64_t{size[kLastY]} - size[kFirstY] + 1;
 
-    // A later rule overrides an earlier one; a limit passed is shown with the message.
-    std::uint16_t m = 0;
+    std::uint32_t smallest = 0;
+    if (const OSErr16 got = UPortionBoxes::GetForCheck(*this, kViews, kViewSmallestSize, &smallest);
+        got != kErrHandled)
+        return got;
+    // A stored area beyond the tablet does not lock the boxes: a side that breaks no rule the
+    // stored area keeps is taken, and the message says what is left.
+    const UPortionBoxes::Problems problems = TabletProblems(r, width, height, smallest);
+    const UPortionBoxes::Problems stored =
+        TabletProblems(UPortionBoxes::Read(*mpRectReader), width, height, smallest);
     std::optional<std::int64_t> shown;
-    if (r[kTop] < 0)
-        m = 7;
-    else if (r[kLeft] < 0)
-        m = 9;
-    if (width < r[kRight])
-    {
-        m = 10;
-        shown = width;
-    }
-    if (height < r[kBottom])
-    {
-        m = 8;
-        shown = height;
-    }
-    if (r[kTop] > r[kBottom])
-        m = 3;
-    if (r[kLeft] > r[kRight])
-        m = 4;
-
-    if (m == 0)
-    {
-        std::uint32_t smallest = 0;
-        if (const OSErr16 got =
-                UPortionBoxes::GetForCheck(*this, kViews, kViewSmallestSize, &smallest);
-            got != kErrHandled)
-            return got;
-        if (std::int64_t{r[kRight]} - r[kLeft] >= smallest &&
-            std::int64_t{r[kBottom]} - r[kTop] >= smallest)
-            return UPortionBoxes::Accept(*this, kViews, *mpRectReader, r, typed.checkOnly);
-        m = 5;
-    }
+    const std::uint16_t m = TabletMessage(problems, width, height, shown);
     char suffix[32] = {};
     if (shown)
         std::snprintf(suffix, sizeof suffix, " (%lld)", static_cast<long long>(*shown));
-    return UPortionBoxes::Refuse(*this, kViews, event->viewID, m, typed.checkOnly, suffix);
+    if (!UPortionBoxes::NoNewProblem(problems, stored))
+        return UPortionBoxes::Refuse(*this, kViews, event->viewID, m, typed.checkOnly, suffix);
+    return UPortionBoxes::Accept(*this, kViews, *mpRectReader, r, typed.checkOnly, m, suffix);
 }
 
 OSErr16 CPortionTabletView::EventHandler(SEvent* event)

@@ -117,12 +117,13 @@ OSErr16 UPortionBoxes::GetForCheck(CSuperView& dialog, const SDialogViews& views
 }
 
 OSErr16 UPortionBoxes::Accept(CSuperView& dialog, const SDialogViews& views, CItemView& reader,
-                              const Rect& r, bool checkOnly)
+                              const Rect& r, bool checkOnly, std::uint16_t left,
+                              const char* suffix)
 {
     if (!checkOnly)
     {
         Store(reader, r);
-        ShowMessage(dialog, views.message, views.table, 0);
+        ShowMessage(dialog, views.message, views.table, left, suffix);
         Send(views.rectangle, kUpdateValue);
     }
     Send(views.ok, kUpdateShow);

@@ -18,6 +18,13 @@ class UPortionBoxes
 public:
     /// top, left, bottom, right, inclusive.
     using Rect = std::array<std::int32_t, 4>;
+    /// The rules of a dialog that a rectangle breaks, one bit per message number.
+    using Problems = std::uint32_t;
+    static constexpr Problems Bit(std::uint16_t message) { return Problems{1} << message; }
+    /// Whether a typed side may be taken: the rectangle it makes breaks no rule that the stored
+    /// rectangle keeps. So a stored rectangle that breaks rules (one from a larger desktop, or
+    /// written by another program) can be mended one side at a time, in any order.
+    static bool NoNewProblem(Problems typed, Problems stored) { return (typed & ~stored) == 0; }
     /// The view IDs of the boxes, in the order of the rectangle's sides.
     using BoxIDs = std::array<EViewID, 4>;
 
@@ -65,9 +72,11 @@ public:
     static OSErr16 GetForCheck(CSuperView& dialog, const SDialogViews& views, EViewID view,
                                void* out);
     /// A typed side that passed: unless only checking, r is stored through reader, the message
-    /// line emptied and the rectangle sent; OK is shown. Handled.
+    /// line says what r still breaks (text left of the dialog's table, then suffix) or is
+    /// emptied, and the rectangle sent; OK is shown. Handled.
     static OSErr16 Accept(CSuperView& dialog, const SDialogViews& views, CItemView& reader,
-                          const Rect& r, bool checkOnly);
+                          const Rect& r, bool checkOnly, std::uint16_t left = 0,
+                          const char* suffix = "");
     /// A typed side refused with message m: a check only disables OK and fails; otherwise box
     /// shows the stored side again and the message line says why (text m, then suffix), and OK
     /// stays shown, since the stored rectangle is still good.

@@ -343,6 +343,38 @@ TEST_F(ToolPagesEndToEnd, APenWithoutAnEraserShowsNoEraserFeelAndTheSwitchBrings
     EXPECT_FALSE(row->isVisibleTo(row->window()));
 }
 
+TEST_F(ToolPagesEndToEnd, TheEraserSwitchedOffKeepsItsSettingsForWhenItComesBack)
+{
+    Start();
+    const std::vector<std::pair<const char*, const char*>> eraser = {
+        {"eraser-feel", "0,300,700,1200,1900,2047"},
+        {"eraser-click-threshold", "400"},
+        {"eraser-function", "3"},
+    };
+    for (const auto& [name, value] : eraser)
+        Ctl({"set", "pen", name, value});
+    Refreshes(1);
+    auto* hasEraser = Control<QCheckBox>(kHasEraser);
+    auto* eraserFeel = Control<QAbstractSlider>(kEraserFeel);
+    ASSERT_NE(hasEraser, nullptr);
+    ASSERT_TRUE(hasEraser->isChecked());
+    const int level = eraserFeel->value();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        Key(hasEraser, Qt::Key_Space);
+        Refreshes(1);
+        EXPECT_FALSE(hasEraser->isChecked());
+        EXPECT_FALSE(eraserFeel->isVisibleTo(eraserFeel->window()));
+        Key(hasEraser, Qt::Key_Space);
+        Refreshes(1);
+        EXPECT_TRUE(hasEraser->isChecked());
+        for (const auto& [name, value] : eraser)
+            EXPECT_EQ(Ctl({"get", "pen", name}), value) << name;
+        EXPECT_EQ(eraserFeel->value(), level) << "the slider shows the kept feel";
+    }
+}
+
 TEST_F(ToolPagesEndToEnd, MousePageOffersThePucksFunctionsAndWritesTheChoice)
 {
     Start("mouse-only.json", 1153);

@@ -555,6 +555,87 @@ TEST_F(MappingViewsOverDriverTest, TypedTabletSidesAreCheckedAgainstTheTabletAnd
     EXPECT_EQ(GetText(2457), Message("2450", 3) + " (1000)");
 }
 
+TEST_F(MappingViewsOverDriverTest, AnAreaBeyondTheScreensOrTheTabletIsMendedOneSideAtATime)
+{
+    // The stored areas lie beyond a 1024 x 768 desktop (its bottom and right) and beyond a
+    // 1000 x 800 tablet (its bottom): any side that breaks no new rule is taken, in any order,
+    // and the message line says what is left.
+    struct SStep
+    {
+        EViewID box;
+        std::int32_t value;
+        bool taken;
+        std::uint16_t message; ///< what the message line says after the step; 0 for nothing
+    };
+    struct SDialogCase
+    {
+        const char* name;
+        EViewID define, rectangle, messageView;
+        const char* table;
+        Rect stored;
+        std::vector<SStep> steps;
+    };
+    const SDialogCase cases[] = {
+        {"screen",
+         2353,
+         2401,
+         2407,
+         "2400",
+         {0, 0, 1199, 1919},
+         {{2405, 10, true, 8},     // the left: the right (and the bottom) still beyond
+          {2403, -5, false, 5},    // a top above the screen is a new fault, and said so
+          {2404, 700, true, 8},    // the bottom mended: the right is left
+          {2406, 1000, true, 0}}}, // every side good
+        {"tablet",
+         2356,
+         2451,
+         2457,
+         "2450",
+         {0, 0, 899, 999},
+         {{2455, 10, true, 8}, {2453, -1, false, 8}, {2454, 700, true, 0}}},
+    };
+    for (const SDialogCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        Start(Profile(kOneDisplay));
+        OpenPortion(row.define);
+        if (row.rectangle == 2401)
+        {
+            Rect limits{0, 0, 767, 1023};
+            ASSERT_EQ(Event(kEventSetValue, 2409, limits.data()), kNoErr);
+        }
+        Rect stored = row.stored;
+        ASSERT_EQ(Event(kEventSetValue, row.rectangle, stored.data()), kNoErr);
+        ASSERT_EQ(GetRect(row.rectangle), row.stored);
+        for (const SStep& step : row.steps)
+        {
+            SCOPED_TRACE(step.box);
+            const Rect before = GetRect(row.rectangle);
+            EXPECT_EQ(SetNumber(step.box, step.value), kNoErr);
+            const Rect after = GetRect(row.rectangle);
+            // The boxes come top, bottom, left, right after the rectangle; its sides go top,
+            // left, bottom, right.
+            constexpr std::size_t kSideOfBox[] = {0, 2, 1, 3};
+            const std::size_t side = kSideOfBox[step.box - (row.rectangle + 2)];
+            EXPECT_EQ(after[side] == step.value, step.taken);
+            if (!step.taken)
+            {
+                EXPECT_EQ(after, before);
+            }
+            const std::string message = GetText(row.messageView);
+            if (step.message == 0)
+            {
+                EXPECT_EQ(message, "");
+            }
+            else
+            {
+                EXPECT_EQ(message.rfind(Message(row.table, step.message), 0), 0u) << message;
+            }
+        }
+        Stop();
+    }
+}
+
 TEST_F(MappingViewsOverDriverTest, TypingOnlyChecksAndLeavingTheBoxStores)
 {
     struct SCase
