@@ -2,9 +2,11 @@
 #include "link/CDataKey.h"
 
 #include "link/CDriverInterface.h"
+#include "link/CUndoJournal.h"
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 CDataKey::CDataKey(const CDataKey& other)
 {
@@ -70,5 +72,14 @@ OSErr16 CDataKey::Execute(ECommand command, std::uint16_t size, void* data) cons
         mpInterfaceCache = CDriverInterface::Instance();
     if (mpInterfaceCache == nullptr)
         return kErrNoDriverInterface;
+    // While a reset runs, what each setting held before is noted, so that it can be undone.
+    if (CUndoJournal* journal = CUndoJournal::ExistingInstance();
+        journal != nullptr && journal->Recording() && command == kCmdSet && size != 0 &&
+        data != nullptr)
+    {
+        std::vector<std::uint8_t> old(size);
+        if (mpInterfaceCache->SendToDriver(kCmdGet, mSegments, size, old.data()) == kNoErr)
+            journal->NoteWrite(mSegments, old.data(), data, size);
+    }
     return mpInterfaceCache->SendToDriver(command, mSegments, size, data);
 }

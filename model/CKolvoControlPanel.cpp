@@ -4,6 +4,7 @@
 #include "link/CDataKey.h"
 #include "link/CDriverInterface.h"
 #include "link/CObjectFactory.h"
+#include "link/CUndoJournal.h"
 #include "model/CDriverObject.h"
 #include "values/CBehaviour.h"
 #include "views/CEventTranslator.h"
@@ -60,6 +61,7 @@ CKolvoControlPanel::~CKolvoControlPanel()
     for (const EBehaviourType type : {kBehaviourLive, kBehaviourApply, kBehaviourNoDriver})
         CBehaviour::DisposeInstance(type);
     CDriverInterface::DisposeInstance();
+    CUndoJournal::DisposeInstance();
     // The translator's top view is gone with the upper view; nothing may reach the tree now.
     CEventTranslator::DisposeInstance();
     CStringManager::DisposeInstance();

@@ -1,9 +1,11 @@
 // Pop-up menus: entries that follow the driver's count, and the menu's own items.
 #include "model/CPopupRoot.h"
 
+#include "link/CUndoJournal.h"
 #include "link/DriverProtocol.h"
 #include "model/CPopupItem.h"
 #include "model/SItemSpec.h"
+#include "model/UPopupMenuSnapshot.h"
 #include "values/CDriverData.h"
 
 #include <new>
@@ -147,6 +149,15 @@ OSErr16 CPopupRoot::Apply()
 OSErr16 CPopupRoot::Reset()
 {
     PopupContainerApplyReset(false);
+    // The entries the driver's default menu replaces can be put back by an undo.
+    if (CUndoJournal* journal = CUndoJournal::ExistingInstance();
+        journal != nullptr && journal->Recording())
+    {
+        std::vector<UPopupMenuSnapshot::SEntry> entries;
+        if (UPopupMenuSnapshot::Take(Key(), entries))
+            journal->NoteStep([menuKey = Key(), entries]
+                              { return UPopupMenuSnapshot::Restore(menuKey, entries); });
+    }
     CDataKey restoreKey(Key());
     restoreKey.AddKey(kParamRestorePopup, 0);
     return restoreKey.Execute(kCmdSet, 0, nullptr);

@@ -110,6 +110,7 @@ TEST_F(PaneEndToEnd, ADriverThatGoesAwayShowsTheNoDriverScreenAndThePaneComesBac
     // What a pane started without a driver shows, as a picture.
     StartPane();
     ASSERT_FALSE(Pane().DriverLoaded());
+    QCoreApplication::processEvents();
     const QImage noDriver = host->Window()->grab().toImage();
     host.reset();
 
@@ -129,7 +130,8 @@ TEST_F(PaneEndToEnd, ADriverThatGoesAwayShowsTheNoDriverScreenAndThePaneComesBac
         ASSERT_TRUE(WaitFor([&] { return host->Pane() != nullptr && !Pane().DriverLoaded(); },
                             3000));
         EXPECT_EQ(OpenDialog(0), nullptr);
-        EXPECT_TRUE(host->Window()->grab().toImage() == noDriver)
+        // Once laid out, the window shows what a start without a driver shows.
+        EXPECT_TRUE(WaitFor([&] { return host->Window()->grab().toImage() == noDriver; }, 2000))
             << "the screen differs from the one of a start without a driver";
 
         ASSERT_TRUE(StartDriver());

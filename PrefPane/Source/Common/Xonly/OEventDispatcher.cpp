@@ -10,6 +10,7 @@
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 #include "PrefPane/Source/Common/Xonly/UUnlistedValue.h"
 #include "PrefPane/Source/Common/Xonly/ZelMatrix.h"
+#include "link/CUndoJournal.h"
 #include "views/CEventTranslator.h"
 
 #include <QAbstractButton>
@@ -200,6 +201,9 @@ void OEventDispatcher::enableUpdates(QObject* sender)
 void OEventDispatcher::Send(QObject* sender, std::uint32_t eventID, std::uint32_t viewID,
                             void* data)
 {
+    // A change by the user ends what an undo could put back (a Default button that resets
+    // starts a record of its own).
+    CUndoJournal::Instance().Forget();
     disableUpdates(sender);
     if (mpEventTranslator != nullptr)
         mpEventTranslator->EventHandler(eventID, viewID, data);
@@ -269,6 +273,7 @@ void OEventDispatcher::popupListAction(QObject* sender)
         if (!menu->SelectedCode())
             return;
         // A function menu takes the chosen code in a menu request of its own.
+        CUndoJournal::Instance().Forget();
         disableUpdates(sender);
         menu->SendChoice();
         enableUpdates(sender);
@@ -353,6 +358,7 @@ void OEventDispatcher::defaultButtonAction(QObject* sender)
     disableUpdates(sender);
     if (mpEventTranslator != nullptr)
     {
+        const StUndoRecording recording;
         std::int32_t all = kResetAll;
         mpEventTranslator->EventHandler(kEventReset, kViewAll, &all);
         mpEventTranslator->EventHandler(kEventApply, kViewAll, nullptr);

@@ -69,6 +69,7 @@ OSErr16 OTabletPrefPaneBase::StartControlPanel()
 
 void OTabletPrefPaneBase::resumeTimers()
 {
+    ShowUndoState();
     ++mTimerCount;
     if (mTimerCount == 1 && !mRefreshTimer)
     {
@@ -134,6 +135,7 @@ void OTabletPrefPaneBase::Refresh()
         return;
     mpEventTranslator->EventHandler(kEventUpdate, kViewAll, nullptr);
     ++mRefreshCount;
+    ShowUndoState();
 }
 
 void OTabletPrefPaneBase::handleEventTranslatorMessage(const SNotification& notification)

@@ -65,6 +65,8 @@ protected:
     OSErr16 StartControlPanel();
     /// One update event for every view; counts the refresh.
     void Refresh();
+    /// Shows whether the last reset can be undone; called after every refresh and action.
+    virtual void ShowUndoState() {}
     /// Notes the driver process the core started over, and from then on checks twice a second
     /// that the link still reaches that process, whoever asked the driver last (the refresh,
     /// an open sheet, the diagnostics).

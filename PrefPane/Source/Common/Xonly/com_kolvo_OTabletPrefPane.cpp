@@ -12,6 +12,7 @@
 #include "PrefPane/Source/Common/Xonly/OWindowControllerFactory.h"
 #include "PrefPane/Source/Common/Xonly/UUtilities.h"
 #include "link/CMacOSXDriverInterface.h"
+#include "link/CUndoJournal.h"
 #include "link/CStringManager.h"
 #include "model/CKolvoControlPanel.h"
 #include "platform/bundle/CBundle.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QUrl>
 #include <cstring>
 
@@ -52,6 +54,12 @@ com_kolvo_OTabletPrefPane::com_kolvo_OTabletPrefPane(const fs::path& resources)
     mTabView = mMainView->findChild<QTabWidget*>(QStringLiteral("mTabView"));
     mHelpButton = mMainView->findChild<QPushButton*>(QStringLiteral("mHelpButton"));
     mAboutButton = mMainView->findChild<QPushButton*>(QStringLiteral("mAboutButton"));
+    mUndoButton = mMainView->findChild<QPushButton*>(QStringLiteral("mUndoButton"));
+    if (mUndoButton)
+        connect(mUndoButton.data(), &QPushButton::clicked, this, [this] { undoAction(); });
+    auto* undo = new QShortcut(QKeySequence::Undo, mMainView.get());
+    undo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QShortcut::activated, this, [this] { undoAction(); });
     if (mTabView)
         connect(mTabView.data(), &QTabWidget::currentChanged, this,
                 [this](int index)
@@ -246,6 +254,29 @@ void com_kolvo_OTabletPrefPane::aboutAction(bool diagnostics)
     std::int32_t zero = 0;
     mpEventTranslator->EventHandler(kEventSetValue, diagnostics ? kDiagnosticsTag : kAboutTag,
                                     &zero);
+}
+
+void com_kolvo_OTabletPrefPane::undoAction()
+{
+    CUndoJournal* journal = CUndoJournal::ExistingInstance();
+    if (journal == nullptr || !journal->CanUndo() || mDriverLoaded == 0 ||
+        currentActiveSheet() != nullptr)
+        return;
+    pauseTimers();
+    journal->Undo();
+    // The page is linked anew, so that lists (the pop-up menu's entries) are read again.
+    tabViewWillSelect(CurrentTab());
+    resumeTimers();
+}
+
+void com_kolvo_OTabletPrefPane::ShowUndoState()
+{
+    if (!mUndoButton)
+        return;
+    const CUndoJournal* journal = CUndoJournal::ExistingInstance();
+    const bool shown = mDriverLoaded != 0 && journal != nullptr && journal->CanUndo();
+    if (mUndoButton->isVisibleTo(mMainView.get()) != shown)
+        mUndoButton->setVisible(shown);
 }
 
 QString com_kolvo_OTabletPrefPane::copyFullHelpPathGivenFormat(const QString& format) const

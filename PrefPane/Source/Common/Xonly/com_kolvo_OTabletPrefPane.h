@@ -79,6 +79,8 @@ public:
     QString copyFullHelpPathGivenFormat(const QString& format) const;
     /// Removes the help button when the manual is missing.
     void autoHideHelpButton();
+    /// Puts back what the last Default or Reset changed, and shows the page anew.
+    void undoAction();
 
     QTabWidget* tabView() const { return mTabView.data(); }
     /// The start-up message shown in the tab view's place, or none.
@@ -87,6 +89,7 @@ public:
 
 private:
     void ShowStartupMessage(OSErr16 result);
+    void ShowUndoState() override;
     void LoadCommonDialogs(const std::filesystem::path& resources);
 
     std::unique_ptr<QWidget> mMainView;
@@ -94,6 +97,7 @@ private:
     QPointer<QTabWidget> mTabView;
     QPointer<QPushButton> mHelpButton;
     QPointer<QPushButton> mAboutButton;
+    QPointer<QPushButton> mUndoButton;
     QPointer<QLabel> mMessageField;
     MasterDictionary* mControlDictionary = nullptr;
     QString mLoadError;
