@@ -7,6 +7,8 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QAbstractItemView>
+#include <QTest>
 #include <fstream>
 
 namespace
@@ -373,6 +375,39 @@ TEST_F(ToolPagesEndToEnd, TheEraserSwitchedOffKeepsItsSettingsForWhenItComesBack
             EXPECT_EQ(Ctl({"get", "pen", name}), value) << name;
         EXPECT_EQ(eraserFeel->value(), level) << "the slider shows the kept feel";
     }
+}
+
+TEST_F(ToolPagesEndToEnd, ArrowingThroughAClosedFunctionMenuChoosesNothingUntilReturn)
+{
+    Start();
+    Ctl({"set", "pen", "side-switch-2", "3"});
+    Refreshes(1);
+    auto* menu = Control<QComboBox>(kUpperSwitch);
+    ASSERT_NE(menu, nullptr);
+    // Alt+U reaches the menu by its label's mnemonic; Down four times moves the highlight in the
+    // list it opens, past Pan/Scroll; Escape closes the list.
+    QTest::keyClick(Pane().MainView()->window(), Qt::Key_U, Qt::AltModifier);
+    ASSERT_TRUE(menu->hasFocus());
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_TRUE(menu->view()->isVisible()) << "the keys open the list";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(menu->view(), Qt::Key_Down);
+    EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "3") << "nothing written while arrowing";
+    EXPECT_EQ(OpenDialog(0), nullptr) << "no dialog while arrowing";
+    QTest::keyClick(menu->view(), Qt::Key_Escape);
+    Refreshes(1);
+    EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), "3");
+    EXPECT_EQ(menu->currentData().toInt(), kFunctionRightClick);
+    EXPECT_EQ(OpenDialog(0), nullptr);
+
+    // Return in the open list chooses the entry highlighted, and writes it.
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_TRUE(menu->view()->isVisible());
+    const int next = menu->itemData(menu->view()->currentIndex().row() + 1).toInt();
+    QTest::keyClick(menu->view(), Qt::Key_Down);
+    QTest::keyClick(menu->view(), Qt::Key_Return);
+    Refreshes(1);
+    EXPECT_EQ(Ctl({"get", "pen", "side-switch-2"}), std::to_string(next));
 }
 
 TEST_F(ToolPagesEndToEnd, MousePageOffersThePucksFunctionsAndWritesTheChoice)

@@ -6,7 +6,9 @@
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
 #include "PrefPane/Source/Common/Xonly/OImageResources.h"
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
+#include "PrefPane/Source/Common/Xonly/OUiLoader.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
+#include "PrefPane/Source/Common/Xonly/UUnlistedValue.h"
 #include "values/MetaString.h"
 #include "views/CEventTranslator.h"
 #include "views/EUpdateEvent.h"
@@ -203,6 +205,10 @@ OPopupOutlineView::OPopupOutlineView(QWidget* parent)
       mZipRightImage(SymbolNamed("popupquickpointright")),
       mSubMenuImage(SymbolNamed("popupsubmenu"))
 {
+    // Entries of a kind without a symbol of its own keep their names in line with the others.
+    QPixmap blank(64, 64);
+    blank.fill(Qt::transparent);
+    mBlankImage = QIcon(blank);
     // The outline sends its own requests; the dispatcher connects nothing of it.
     setProperty("action", QByteArrayLiteral("nullAction"));
     setObjectName(QStringLiteral("PopupFunctionAndName"));
@@ -290,7 +296,13 @@ QString OPopupOutlineView::Name(std::uintptr_t entry) const
     char text[kListTextSize] = {};
     MetaStringIntoCharString(meta, text);
     text[sizeof text - 1] = '\0';
-    return OPopUpButtonList::TitleText(text);
+    if (text[0] != '\0')
+        return OPopUpButtonList::TitleText(text);
+    // An entry without a title shows what it is: the name of its kind, or its number.
+    const std::uint32_t kind = Kind(entry);
+    const QString key = QStringLiteral("Popup entry kind %1").arg(kind);
+    const QString name = OUiLoader::LocalizedText(key);
+    return name != key ? name : UUnlistedValue::Title(kind);
 }
 
 QIcon OPopupOutlineView::Symbol(std::uint32_t kind) const
@@ -310,10 +322,9 @@ QIcon OPopupOutlineView::Symbol(std::uint32_t kind) const
     case 9:
         return mZipRightImage;
     case kSubMenuKind:
-        // Keeps a sub-menu's name in line with the names of the entries beside it.
         return mSubMenuImage;
     default:
-        return {};
+        return mBlankImage;
     }
 }
 

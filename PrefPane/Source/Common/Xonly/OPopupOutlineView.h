@@ -129,6 +129,7 @@ private:
     QIcon mZipLeftImage;
     QIcon mZipRightImage;
     QIcon mSubMenuImage;
+    QIcon mBlankImage;
     bool mSelectionIsChanging = false;
     /// Set while the outline is destroyed: its window may be half gone, nothing is looked up.
     bool mTearingDown = false;
