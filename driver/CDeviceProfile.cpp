@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -368,11 +370,35 @@ std::uint32_t CDeviceProfile::AppIdForLongName(const std::string& longName)
     return sum;
 }
 
-bool CDeviceProfile::ParseKeystroke(const std::string& text, std::string& meta)
+namespace
 {
-    static const std::pair<const char*, std::uint16_t> kModifiers[] = {
-        {"ctrl", 2}, {"control", 2}, {"shift", 4},   {"option", 8},
-        {"alt", 8},  {"cmd", 16},    {"command", 16}};
+/// The modifier bits with names, in the order they are written.
+constexpr std::pair<const char*, std::uint16_t> kModifierNames[] = {
+    {"ctrl", 2}, {"shift", 4}, {"option", 8}, {"cmd", 16}};
+constexpr std::pair<const char*, std::uint16_t> kModifierAliases[] = {
+    {"control", 2}, {"alt", 8}, {"command", 16}};
+constexpr std::size_t kMaxKeys = 64;
+
+/// A number from 0 to limit after text's first character ("#12", "#0x1f"); false otherwise.
+bool CodeAfterMark(const std::string& text, unsigned long limit, unsigned long& code)
+{
+    if (text.size() < 2 || text[0] != '#')
+        return false;
+    char* end = nullptr;
+    code = std::strtoul(text.c_str() + 1, &end, 0);
+    return *end == '\0' && code <= limit && std::isdigit(static_cast<unsigned char>(text[1]));
+}
+
+/// Whether a character is written as itself in a key.
+bool WrittenAsItself(char c)
+{
+    return std::isgraph(static_cast<unsigned char>(c)) != 0;
+}
+} // namespace
+
+bool CDeviceProfile::ParseKeystroke(const std::string& text, std::string& meta,
+                                    std::string* problem)
+{
     meta.clear();
     std::istringstream words(text);
     std::string word;
@@ -383,69 +409,110 @@ bool CDeviceProfile::ParseKeystroke(const std::string& text, std::string& meta)
         while ((plus = word.find('+')) != std::string::npos && plus + 1 < word.size())
         {
             const std::string name = word.substr(0, plus);
-            auto it = std::find_if(std::begin(kModifiers), std::end(kModifiers),
-                                   [&](const auto& m) { return name == m.first; });
-            if (it == std::end(kModifiers))
+            std::uint16_t bit = 0;
+            for (const auto& [known, value] : kModifierNames)
+                if (name == known)
+                    bit = value;
+            for (const auto& [known, value] : kModifierAliases)
+                if (name == known)
+                    bit = value;
+            if (bit == 0 && name.rfind("0x", 0) == 0)
+            {
+                char* end = nullptr;
+                const unsigned long bits = std::strtoul(name.c_str(), &end, 16);
+                if (*end == '\0' && bits > 0 && bits <= 0xFFFF)
+                    bit = static_cast<std::uint16_t>(bits);
+            }
+            if (bit == 0)
                 return false;
-            modifiers |= it->second;
+            modifiers |= bit;
             word.erase(0, plus + 1);
         }
-        std::uint8_t keyCode = 0;
-        char character = 0;
-        if (word.size() > 1 && word[0] == '#')
+        unsigned long keyCode = 0;
+        unsigned long character = 0;
+        if (const std::size_t colon = word.find(':', 1);
+            word[0] == '#' && colon != std::string::npos && colon + 1 < word.size())
         {
-            char* end = nullptr;
-            const unsigned long code = std::strtoul(word.c_str() + 1, &end, 0);
-            if (*end != '\0' || code > 255)
+            // A key code with its character: "#6:z", "#6:#122".
+            const std::string after = word.substr(colon + 1);
+            if (!CodeAfterMark(word.substr(0, colon), 255, keyCode))
                 return false;
-            keyCode = static_cast<std::uint8_t>(code);
+            if (after.size() == 1)
+                character = static_cast<unsigned char>(after[0]);
+            else if (!CodeAfterMark(after, 255, character))
+                return false;
+        }
+        else if (word.size() > 1 && word[0] == '#')
+        {
+            if (!CodeAfterMark(word, 255, keyCode))
+                return false;
         }
         else if (word.size() == 1)
-            character = word[0];
+            character = static_cast<unsigned char>(word[0]);
         else
             return false;
-        if (meta.size() >= 4 * 64)
+        if (modifiers == 0 && keyCode == 0 && character == 0)
+        {
+            if (problem != nullptr)
+                *problem = word + " is no key: a key of all zeros would end the keystroke";
             return false;
+        }
+        if (meta.size() >= 4 * kMaxKeys)
+        {
+            if (problem != nullptr)
+                *problem = "more than " + std::to_string(kMaxKeys) + " keys";
+            return false;
+        }
         meta.push_back(static_cast<char>(modifiers & 0xFF));
         meta.push_back(static_cast<char>(modifiers >> 8));
         meta.push_back(static_cast<char>(keyCode));
-        meta.push_back(character);
+        meta.push_back(static_cast<char>(character));
     }
     return !meta.empty();
 }
 
-std::string CDeviceProfile::FormatKeystroke(const std::string& meta)
+std::string CDeviceProfile::FormatKeystroke(const std::string& meta, bool asKeys)
 {
-    bool plain = true;
+    bool plain = !asKeys;
     for (std::size_t i = 0; i + 3 < meta.size(); i += 4)
         if (meta[i] != 0 || meta[i + 1] != 0 || meta[i + 2] != 0)
             plain = false;
     std::string text;
     for (std::size_t i = 0; i + 3 < meta.size(); i += 4)
     {
+        const char character = meta[i + 3];
         if (plain)
         {
-            text.push_back(meta[i + 3]);
+            text.push_back(character);
             continue;
         }
         if (!text.empty())
             text.push_back(' ');
-        const auto modifiers = static_cast<std::uint16_t>(
-            static_cast<std::uint8_t>(meta[i]) | static_cast<std::uint8_t>(meta[i + 1]) << 8);
-        if (modifiers & 2)
-            text += "ctrl+";
-        if (modifiers & 4)
-            text += "shift+";
-        if (modifiers & 8)
-            text += "option+";
-        if (modifiers & 16)
-            text += "cmd+";
+        auto modifiers = static_cast<std::uint16_t>(static_cast<std::uint8_t>(meta[i]) |
+                                                    static_cast<std::uint8_t>(meta[i + 1]) << 8);
+        for (const auto& [name, bit] : kModifierNames)
+            if ((modifiers & bit) != 0)
+            {
+                text += name;
+                text += '+';
+                modifiers = static_cast<std::uint16_t>(modifiers & ~bit);
+            }
+        if (modifiers != 0)
+        {
+            char bits[16];
+            std::snprintf(bits, sizeof bits, "0x%x+", modifiers);
+            text += bits;
+        }
         const auto keyCode = static_cast<std::uint8_t>(meta[i + 2]);
-        if (keyCode != 0 || meta[i + 3] == 0 ||
-            std::isspace(static_cast<unsigned char>(meta[i + 3])))
+        const auto code = static_cast<unsigned>(static_cast<std::uint8_t>(character));
+        if (keyCode == 0 && WrittenAsItself(character))
+            text.push_back(character);
+        else if (character == 0)
             text += "#" + std::to_string(keyCode);
+        else if (WrittenAsItself(character))
+            text += "#" + std::to_string(keyCode) + ":" + character;
         else
-            text.push_back(meta[i + 3]);
+            text += "#" + std::to_string(keyCode) + ":#" + std::to_string(code);
     }
     return text;
 }

@@ -153,9 +153,15 @@ public:
     static bool IsPuckType(std::uint16_t type);
     /// The identifier the driver proposes for a long name: the sum of its bytes taken as signed.
     static std::uint32_t AppIdForLongName(const std::string& longName);
-    /// Meta characters from the keystroke notation: space-separated keys, each an optional
-    /// chain of modifiers ("ctrl+", "shift+", "option+", "cmd+") and a character or "#code".
-    static bool ParseKeystroke(const std::string& text, std::string& meta);
-    /// The keystroke notation of meta characters (plain text when nothing but characters).
-    static std::string FormatKeystroke(const std::string& meta);
+    /// Meta characters from the keystroke notation: at most 64 space-separated keys, each an
+    /// optional chain of modifiers ("ctrl+", "shift+", "option+", "cmd+", or the bits as "0x..+")
+    /// and a character, "#code" (a key code), "#code:c" or "#code:#n" (a key code with the
+    /// character c, or of code n). False when text is not in the notation; problem, when given,
+    /// then says why if the text reads as keys but one of them cannot be (a key of all zeros,
+    /// which would end the keystroke, or a 65th key), and stays empty otherwise.
+    static bool ParseKeystroke(const std::string& text, std::string& meta,
+                               std::string* problem = nullptr);
+    /// The keystroke notation of meta characters; plain text when nothing but characters,
+    /// unless asKeys.
+    static std::string FormatKeystroke(const std::string& meta, bool asKeys = false);
 };

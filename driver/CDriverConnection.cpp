@@ -6,6 +6,11 @@
 
 #include <cstring>
 
+void CDriverConnection::KeepConnection(bool keep)
+{
+    mpPort->KeepConnection(keep);
+}
+
 CDriverConnection::CDriverConnection(std::unique_ptr<CRemoteMessagePort> port)
     : mpPort(std::move(port))
 {

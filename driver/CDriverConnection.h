@@ -27,6 +27,8 @@ public:
     /// 65535 when no reply came.
     OSErr16 Request(std::uint32_t command, const OBJECT_KEY* keys,
                     std::vector<std::uint8_t>& value);
+    /// While keep is set, a lost connection is not made again (see CRemoteMessagePort).
+    void KeepConnection(bool keep);
     /// The detail word of the last reply (for a failed save, the driver's errno); 0 if none.
     std::uint32_t LastDetail() const { return mLastDetail; }
     /// Sends raw packet bytes (after the message identifier) and returns the raw reply.

@@ -54,6 +54,17 @@ OSErr16 CDriverRequests::Running(const SStoreRequest& request)
     return request.ReadOnly(request.store.IsPaneRunning() ? 1 : 0);
 }
 
+OSErr16 CDriverRequests::Transaction(const SStoreRequest& request)
+{
+    if (request.IsSet())
+    {
+        if (request.value.size() != 1)
+            return kErrMalformed;
+        return request.store.Transaction(request.value[0]);
+    }
+    return request.ReadOnly(request.store.InTransaction() ? 1 : 0);
+}
+
 OSErr16 CDriverRequests::TabletCount(const SStoreRequest& request)
 {
     if (request.key.selector != kParamTablet)

@@ -12,6 +12,8 @@ public:
     static OSErr16 Version(const SStoreRequest& request);
     static OSErr16 Save(const SStoreRequest& request);
     static OSErr16 Running(const SStoreRequest& request);
+    /// (282): a client's changes as one; see kParamTransaction.
+    static OSErr16 Transaction(const SStoreRequest& request);
     /// (28, 2) and (251, 2): the tablets known, and those attached now.
     static OSErr16 TabletCount(const SStoreRequest& request);
     static OSErr16 CurrentTablet(const SStoreRequest& request);

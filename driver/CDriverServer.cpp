@@ -62,6 +62,8 @@ std::unique_ptr<CDriverServer> CDriverServer::Create(const SDriverOptions& optio
     if (!server->mpPort)
         return nullptr;
     server->mpPort->SetLogger(server->mLog);
+    server->mpPort->SetClosedHandler([store = &server->mStore](std::uint64_t connection)
+                                     { store->ConnectionClosed(connection); });
 
     const SDeviceProfile& loaded = server->mStore.Profile();
     server->mLog("started: driver " + VersionText(loaded.driverVersion) + ", profile '" +
@@ -124,7 +126,10 @@ int CDriverServer::Save()
         return 0;
     std::string text, error;
     int errorNumber = -1;
-    if (!CPreferencesCodec::Encode(mStore, text, error))
+    bool encoded = false;
+    // Changes under way as one are not saved before they are kept.
+    mStore.WithCommittedSettings([&] { encoded = CPreferencesCodec::Encode(mStore, text, error); });
+    if (!encoded)
     {
         mLog("preferences not saved: " + error);
         return -1;
@@ -187,6 +192,7 @@ bool CDriverServer::StartBackgroundSave()
         ::close_range(static_cast<unsigned>(result[1]) + 1, ~0U, 0);
         std::string text, error;
         int errorNumber = -1;
+        mStore.AbortTransaction(); // this copy writes the settings kept so far
         if (!CPreferencesCodec::Encode(mStore, text, error))
             mLog("preferences not saved: " + error);
         else if (!mPrefs.Write(text, error, errorNumber))
@@ -257,6 +263,8 @@ bool CDriverServer::Run()
     // A save under way (and any waiting for it) is finished and answered before the last one.
     while (mSaving.child >= 0)
         FinishBackgroundSave();
+    // Changes still under way as one are not kept: the settings from before them are saved.
+    mStore.AbortTransaction();
     const bool saved = Save() == 0;
     mLog(std::string("stopped") + (saved ? ", preferences saved" : ", preferences NOT saved"));
     return served;

@@ -48,6 +48,10 @@ OSErr16 CFunctionSetRequests::AddEntry(const SStoreRequest& request)
     {
         if (entries.size() >= kMaxEntries)
             return kErrNotSupported;
+        // The new entry's values are reached by the path of its list, a segment for the entry
+        // and one for the value: an entry no path can reach is not made.
+        if (request.target.pathDepth - 1 + 2 > kMaxKeySegments)
+            return kErrNotSupported;
         if (request.target.tablet != nullptr &&
             EntriesOf(*request.target.tablet) >= CSettingsStore::kMaxPopupEntries)
             return kErrNoMemory;

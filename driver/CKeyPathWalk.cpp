@@ -79,6 +79,7 @@ OSErr16 CKeyPathWalk::Resolve(std::uint32_t command, const OBJECT_KEY* keys, std
     }
     target.rest = keys + at;
     target.restCount = static_cast<std::uint16_t>(count - at);
+    target.pathDepth = static_cast<std::uint16_t>(count);
     return kNoErr;
 }
 

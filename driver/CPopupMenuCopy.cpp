@@ -30,11 +30,12 @@ OBJECT_KEY K(std::uint16_t parameter, std::uint32_t selector = 0, std::uint32_t 
     return UKeyPathText::Key(parameter, selector, mode);
 }
 
-/// path followed by last, in the 10 slots of keys; false when it does not fit.
+/// path followed by last, in the slots of keys (the last one always stays empty); false when
+/// it does not fit.
 bool Keys(const std::vector<OBJECT_KEY>& path, OBJECT_KEY last, OBJECT_KEY* keys)
 {
     ResetObjectKey(keys, kKeySlots);
-    if (path.size() + 1 > kKeySlots)
+    if (path.size() + 1 > kMaxKeySegments)
         return false;
     std::copy(path.begin(), path.end(), keys);
     keys[path.size()] = last;

@@ -21,8 +21,9 @@ class CTabletCtl;
 class CPopupMenuCopy
 {
 public:
-    /// The most levels of sub-menus a key path can reach.
-    static constexpr int kMaxDepth = 7;
+    /// The most levels of lists a key path can reach: a tablet's menu takes two segments, each
+    /// level of entries one, and an entry's value one more.
+    static constexpr int kMaxDepth = kMaxKeySegments - 3;
     /// The most entries one list holds, and one tablet's menus together.
     static constexpr std::size_t kMaxListEntries = 256;
     static constexpr std::size_t kMaxTabletEntries = 2048;

@@ -51,5 +51,7 @@ void CRequestHandler::operator()(const SPortRequest& request, std::vector<std::u
         reply.assign(kReplyHeaderSize, 0);
         return WriteReplyHeader(reply, kErrMalformed);
     }
+    mStore.SetRequester(request.connection);
     Handle(request.bytes, reply);
+    mStore.SetRequester(0);
 }

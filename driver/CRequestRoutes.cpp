@@ -40,6 +40,7 @@ const SRequestRoute kRoutes[] = {
     {K::kRoot, kParamVersion, CDriverRequests::Version, &kSpecVersion},
     {K::kRoot, kParamSave, CDriverRequests::Save, &kSpecU1},
     {K::kRoot, kParamRunning, CDriverRequests::Running, &kSpecU1W},
+    {K::kRoot, kParamTransaction, CDriverRequests::Transaction, &kSpecU1W},
     {K::kRoot, kParamCount, CDriverRequests::TabletCount, &kSpecU2},
     {K::kRoot, kParamAttachedCount, CDriverRequests::TabletCount, &kSpecU2},
     {K::kRoot, kParamCurrentTablet, CDriverRequests::CurrentTablet, &kSpecU2W},

@@ -25,6 +25,76 @@ OBJECT_KEY K(std::uint16_t parameter, std::uint32_t selector = 0, std::uint32_t 
     return UKeyPathText::Key(parameter, selector, mode);
 }
 
+/// Parses a document, refusing one in which an object names a member twice (JSON would
+/// silently keep the last): false with the place of the second one, or an empty place for a
+/// text that is no JSON at all.
+bool ParseWithoutDuplicates(const std::string& text, nlohmann::json& document,
+                            std::string& duplicate)
+{
+    // Where the parser is: per open container its member names (objects) or its count of
+    // elements (arrays), and the place it has as text.
+    struct SFrame
+    {
+        bool object = false;
+        std::vector<std::string> names;
+        std::size_t elements = 0;
+        std::string place;
+    };
+    std::vector<SFrame> frames;
+    std::string key;
+    const auto placeOfNext = [&]() -> std::string
+    {
+        if (frames.empty())
+            return "the whole file";
+        const SFrame& frame = frames.back();
+        return frame.object ? frame.place + (frame.place.empty() ? "" : ".") + key
+                            : frame.place + "[" + std::to_string(frame.elements) + "]";
+    };
+    const auto ended = [&]
+    {
+        if (!frames.empty() && !frames.back().object)
+            ++frames.back().elements;
+    };
+    using Event = nlohmann::json::parse_event_t;
+    const nlohmann::json::parser_callback_t callback =
+        [&](int, Event event, nlohmann::json& parsed)
+    {
+        switch (event)
+        {
+        case Event::object_start:
+        case Event::array_start:
+            frames.push_back({event == Event::object_start, {}, 0,
+                              frames.empty() ? std::string() : placeOfNext()});
+            break;
+        case Event::key:
+        {
+            key = parsed.get<std::string>();
+            auto& names = frames.back().names;
+            if (duplicate.empty() && std::find(names.begin(), names.end(), key) != names.end())
+                duplicate = placeOfNext();
+            names.push_back(key);
+            break;
+        }
+        case Event::object_end:
+        case Event::array_end:
+            frames.pop_back();
+            ended();
+            break;
+        case Event::value:
+            ended();
+            break;
+        }
+        return true;
+    };
+    document = nlohmann::json::parse(text, callback, false);
+    if (document.is_discarded())
+    {
+        duplicate.clear();
+        return false;
+    }
+    return duplicate.empty();
+}
+
 /// The object kind an export's object text stands for, without asking the driver.
 bool KindOfObjectText(const std::string& object, ESettingObject& kind)
 {
@@ -107,57 +177,44 @@ nlohmann::ordered_json CSettingsBackup::JsonValue(EValueFormat format,
 std::vector<std::uint32_t> CSettingsBackup::Tablets()
 {
     std::vector<std::uint32_t> tablets;
-    std::uint64_t used = 0;
-    mCtl.ReadNumber({K(kParamCount, kParamTablet)}, 2, used);
-    for (std::uint32_t t = 0; t < used; ++t)
-        if (std::uint64_t present = 0;
-            mCtl.ReadNumber({K(kParamTablet, t), K(kParamPresence)}, 1, present) && present)
-            tablets.push_back(t);
+    for (const CTabletCtl::SObjects::STablet& tablet : mCtl.Objects().tablets)
+        tablets.push_back(tablet.index);
     return tablets;
 }
 
 std::vector<std::uint64_t> CSettingsBackup::ApplicationIds()
 {
     std::vector<std::uint64_t> ids;
-    std::uint64_t apps = 0;
-    mCtl.ReadNumber({K(kParamApplications), K(kParamCount)}, 2, apps);
-    for (std::uint32_t i = 0; i < apps; ++i)
-    {
-        std::uint64_t id = 0;
-        mCtl.ReadNumber({K(kParamApplications), K(kParamApplication, i), K(kParamAppId)}, 4, id);
-        ids.push_back(id);
-    }
+    for (const CTabletCtl::SObjects::SApplication& app : mCtl.Objects().applications)
+        ids.push_back(app.id);
     return ids;
 }
 
 std::vector<CSettingsBackup::Target> CSettingsBackup::Targets()
 {
     std::vector<Target> targets = {{"driver", ""}};
-    for (const std::uint32_t t : Tablets())
+    // Copied: reading the controls sets below asks the driver, which may read the objects anew.
+    const std::vector<CTabletCtl::SObjects::STablet> tablets = mCtl.Objects().tablets;
+    for (const CTabletCtl::SObjects::STablet& held : tablets)
     {
-        const std::string tablet = kTabletWord + std::to_string(t);
+        const std::string tablet = kTabletWord + std::to_string(held.index);
         targets.emplace_back(tablet, "");
         // The controls sets of applications with tablet controls of their own.
-        for (const std::uint64_t app : ControlsApplications(t))
+        for (const std::uint64_t app : ControlsApplications(held.index))
             if (app != 0)
                 targets.emplace_back(tablet, std::to_string(app));
-        std::uint64_t records = 0;
-        mCtl.ReadNumber({K(kParamTablet, t), K(kParamCount, kParamRecord)}, 2, records);
         std::vector<std::pair<std::uint64_t, std::uint64_t>> pens, pucks; // serial, type
-        for (std::uint32_t r = 0; r < records; ++r)
+        for (const CTabletCtl::SObjects::SRecord& record : held.records)
         {
-            std::uint64_t type = 0, serial = 0, app = 0;
-            if (!mCtl.ReadToolRecord(t, r, type, serial, app))
-                continue;
-            const bool pen = !CDeviceProfile::IsPuckType(static_cast<std::uint16_t>(type));
+            const bool pen = !CDeviceProfile::IsPuckType(static_cast<std::uint16_t>(record.type));
             auto& tools = pen ? pens : pucks;
-            const auto tool = std::make_pair(serial, type);
+            const auto tool = std::make_pair(record.serial, record.type);
             auto known = std::find(tools.begin(), tools.end(), tool);
             if (known == tools.end())
                 known = tools.insert(tools.end(), tool);
             targets.emplace_back(tablet + (pen ? "/pen:" : "/puck:") +
                                      std::to_string(known - tools.begin()),
-                                 app == 0 ? "" : std::to_string(app));
+                                 record.app == 0 ? "" : std::to_string(record.app));
         }
     }
     return targets;
@@ -292,11 +349,21 @@ int CSettingsBackup::CheckDocument(const nlohmann::json& document, const std::st
         if (std::find(appIds.begin(), appIds.end(), id) != appIds.end())
             return bad(place + ".id", "application " + std::to_string(id) + " is listed twice");
         for (const char* field : {"name", "long-name"})
-            if (!entry.contains(field) || !entry[field].is_string() ||
-                entry[field].get<std::string>().size() > 255)
+        {
+            if (!entry.contains(field) || !entry[field].is_string())
                 return bad(place + "." + field, "a text of at most 255 bytes is wanted");
+            std::vector<std::uint8_t> bytes;
+            std::string problem;
+            if (!UValueText::Parse(EValueFormat::kFlatString, 256, entry[field].get<std::string>(),
+                                   bytes, problem))
+                return bad(place + "." + field, problem);
+        }
         appIds.push_back(id);
     }
+    if (appIds.size() > CSettingsStore::kMaxApplications)
+        return bad("applications", "a driver holds at most " +
+                                       std::to_string(CSettingsStore::kMaxApplications) +
+                                       " applications");
 
     for (const auto& [label, values] : settings->items())
     {
@@ -388,13 +455,8 @@ int CSettingsBackup::CreateApplication(const nlohmann::json& entry)
     return 0;
 }
 
-int CSettingsBackup::CreateRecord(const Target& record)
+int CSettingsBackup::CreateRecord(const SObjectRef& tool, const SObjectRef& application)
 {
-    SObjectRef tool, application;
-    if (const int status = mCtl.ResolveObject(record.first, "", tool); status != 0)
-        return status;
-    if (const int status = mCtl.ResolveObject("", record.second, application); status != 0)
-        return status;
     if (tool.kind == ESettingObject::kTablet)
         return CreateControlsSet(tool.tablet, application.appId);
     std::uint64_t type = 0;
@@ -408,8 +470,8 @@ int CSettingsBackup::CreateRecord(const Target& record)
     OBJECT_KEY keys[kKeySlots];
     UKeyPathText::Fill({K(kParamTablet, tool.tablet), K(kParamAddRecord)}, keys);
     if (const OSErr16 result = mCtl.Request(kCmdCreate, keys, value); result != kNoErr)
-        return mCtl.Fail("import: create the record of " + record.first + " for application " +
-                             record.second,
+        return mCtl.Fail("import: create the record of " + tool.label + " for application " +
+                             std::to_string(application.appId),
                          result);
     return 0;
 }
@@ -525,31 +587,9 @@ int CSettingsBackup::WriteSettings(const std::vector<SWrite>& writes)
     return 0;
 }
 
-int CSettingsBackup::Import(const std::vector<std::string>& args)
+int CSettingsBackup::Apply(const nlohmann::json& document, const std::vector<SWrite>& writes,
+                           const std::vector<Target>& records)
 {
-    if (args.size() != 1)
-        return mCtl.Usage("import takes a file");
-    const std::string& path = args[0];
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf()))
-    {
-        mCtl.Err() << "tabletctl: cannot read " << path << "\n";
-        return 2;
-    }
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded())
-    {
-        mCtl.Err() << "tabletctl: " << path
-                   << ": the whole file: not a JSON document (or cut short); nothing was changed\n";
-        return 2;
-    }
-    // Everything is checked before anything is changed; a bad place is named and ends it.
-    std::vector<SWrite> writes;
-    std::vector<Target> records;
-    if (const int status = CheckDocument(document, path, writes, records); status != 0)
-        return status;
-
     std::vector<std::uint64_t> appIds;
     for (const nlohmann::json& entry : document["applications"])
         appIds.push_back(entry["id"].get<std::uint64_t>());
@@ -584,11 +624,22 @@ int CSettingsBackup::Import(const std::vector<std::string>& args)
     }
     if (const int status = RemoveRecords(records); status != 0)
         return status;
+    // Named before any is made: making a record has the objects read anew.
     const auto targets = Targets();
+    std::vector<std::pair<SObjectRef, SObjectRef>> missing; // the tool, the application
     for (const Target& record : records)
         if (std::find(targets.begin(), targets.end(), record) == targets.end())
-            if (const int status = CreateRecord(record); status != 0)
+        {
+            auto& [tool, application] = missing.emplace_back();
+            if (const int status = mCtl.ResolveObject(record.first, "", tool); status != 0)
                 return status;
+            if (const int status = mCtl.ResolveObject("", record.second, application);
+                status != 0)
+                return status;
+        }
+    for (const auto& [tool, application] : missing)
+        if (const int status = CreateRecord(tool, application); status != 0)
+            return status;
     if (const int status = WriteSettings(writes); status != 0)
         return status;
     if (const auto menus = document.find("popup-menus"); menus != document.end())
@@ -599,6 +650,63 @@ int CSettingsBackup::Import(const std::vector<std::string>& args)
             if (const int status = CPopupMenuCopy(mCtl).Write(t, list); status != 0)
                 return status;
         }
+    return 0;
+}
+
+int CSettingsBackup::Import(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return mCtl.Usage("import takes a file");
+    const std::string& path = args[0];
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf()))
+    {
+        mCtl.Err() << "tabletctl: cannot read " << path << "\n";
+        return 2;
+    }
+    nlohmann::json document;
+    std::string duplicate;
+    if (!ParseWithoutDuplicates(text.str(), document, duplicate))
+    {
+        mCtl.Err() << "tabletctl: " << path << ": "
+                   << (duplicate.empty()
+                           ? "the whole file: not a JSON document (or cut short)"
+                           : duplicate + ": a name given twice in one object")
+                   << "; nothing was changed\n";
+        return 2;
+    }
+    // Everything is checked before anything is changed; a bad place is named and ends it.
+    std::vector<SWrite> writes;
+    std::vector<Target> records;
+    if (const int status = CheckDocument(document, path, writes, records); status != 0)
+        return status;
+
+    // The document's changes are made as one: until they are all made the driver keeps a copy
+    // of its settings, which it puts back when one is refused or this connection is lost (the
+    // tool stopped, say); nobody else changes anything meanwhile, and a save keeps the copy.
+    if (const OSErr16 result = mCtl.BeginChangesAsOne(); result != kNoErr)
+    {
+        if (result == kErrBusy)
+        {
+            mCtl.Err() << "tabletctl: " << path
+                       << ": another import is under way; nothing was changed\n";
+            return 1;
+        }
+        return mCtl.Fail("import: begin", result);
+    }
+    if (const int status = Apply(document, writes, records); status != 0)
+    {
+        const OSErr16 result = mCtl.EndChangesAsOne(false);
+        mCtl.Err() << "tabletctl: " << path
+                   << (result == kNoErr || status != 3
+                           ? ": the driver took none of it; nothing was changed\n"
+                           : ": the driver went away; it keeps what it had before\n");
+        // The driver refused what the document holds: the document does not fit it.
+        return status == 1 ? 2 : status;
+    }
+    if (const OSErr16 result = mCtl.EndChangesAsOne(true); result != kNoErr)
+        return mCtl.Fail("import: keep the changes", result);
     OBJECT_KEY keys[kKeySlots];
     UKeyPathText::Fill({K(kParamSave)}, keys);
     std::vector<std::uint8_t> value(1);

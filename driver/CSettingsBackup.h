@@ -62,7 +62,7 @@ private:
     /// Makes an application, a tool record or a controls set that an import names and the
     /// driver lacks.
     int CreateApplication(const nlohmann::json& entry);
-    int CreateRecord(const Target& record);
+    int CreateRecord(const SObjectRef& tool, const SObjectRef& application);
     int CreateControlsSet(std::uint32_t tablet, std::uint64_t app);
     /// Removes what the document does not list: applications, then per-application records and
     /// controls sets.
@@ -70,6 +70,10 @@ private:
     int RemoveRecords(const std::vector<Target>& keep);
     /// Every writable setting takes its value in writes, or its default.
     int WriteSettings(const std::vector<SWrite>& writes);
+    /// Brings the driver to the checked document: applications, records, settings and menus.
+    /// 0, or the exit status after naming what the driver refused.
+    int Apply(const nlohmann::json& document, const std::vector<SWrite>& writes,
+              const std::vector<Target>& records);
 
     CTabletCtl& mCtl;
 };

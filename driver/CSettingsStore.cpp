@@ -10,6 +10,7 @@
 #include "driver/CTreeBuilder.h"
 #include "driver/EDriverParameter.h"
 #include "driver/UValueBytes.h"
+#include "link/DriverProtocol.h"
 #include "link/ECommand.h"
 
 #include <algorithm>
@@ -62,6 +63,26 @@ OSErr16 CSettingsStore::Execute(std::uint32_t command, const OBJECT_KEY* keys,
     }
     if (IsObjectKeyValid(keys) != kNoErr)
         return kErrMalformed;
+    if (InTransaction() && mRequester != mTransactionOwner)
+    {
+        // Another client's changes are under way: the others read the settings as they were
+        // before (a save writes those too) and change nothing until they are kept or taken back
+        // (the pane may still say that it runs, which is no setting).
+        const bool reads = command == kCmdGet || command == kCmdGetDefault ||
+                           command == kCmdReserved7;
+        const bool runningFlag = CountObjectKeys(keys) == 1 && keys[0].parameter == kParamRunning;
+        if (!reads && !runningFlag)
+            return kErrBusy;
+        OSErr16 result = kNoErr;
+        WithCommittedSettings([&] { result = ExecuteOnPath(command, keys, value); });
+        return result;
+    }
+    return ExecuteOnPath(command, keys, value);
+}
+
+OSErr16 CSettingsStore::ExecuteOnPath(std::uint32_t command, const OBJECT_KEY* keys,
+                                      std::span<std::uint8_t> value)
+{
     SRequestTarget target;
     const OSErr16 result =
         CKeyPathWalk(*this).Resolve(command, keys, CountObjectKeys(keys), target);
@@ -109,6 +130,48 @@ OSErr16 CSettingsStore::ExecuteOnTarget(std::uint32_t command, SRequestTarget& t
         if (const OSErr16 err = CMappingRequests::CheckSet(request, *paramSpec); err != kNoErr)
             return err;
     return CPlainValueRequests::Execute(request, *paramSpec);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A client's changes as one.
+
+OSErr16 CSettingsStore::Transaction(std::uint8_t step)
+{
+    if (step == kTransactionBegin)
+    {
+        if (InTransaction())
+            return mTransactionOwner == mRequester ? kErrBadRequest : kErrBusy;
+        mpBeforeTransaction = mpRoot->Clone();
+        mTransactionOwner = mRequester;
+        return kNoErr;
+    }
+    if (!InTransaction() || mTransactionOwner != mRequester)
+        return kErrBadRequest;
+    if (step == kTransactionCommit)
+    {
+        mpBeforeTransaction.reset();
+        // A save made meanwhile wrote the settings from before: the kept ones are newer.
+        MarkChanged();
+    }
+    else if (step == kTransactionAbort)
+        AbortTransaction();
+    else
+        return kErrBadRequest;
+    return kNoErr;
+}
+
+void CSettingsStore::ConnectionClosed(std::uint64_t connection)
+{
+    if (InTransaction() && mTransactionOwner == connection)
+        AbortTransaction();
+}
+
+void CSettingsStore::AbortTransaction()
+{
+    if (!InTransaction())
+        return;
+    mpRoot = std::move(mpBeforeTransaction);
+    MarkChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -79,6 +79,26 @@ public:
     /// Seconds on a monotonic clock; tests replace it.
     void SetClock(std::function<double()> clock) { mClock = std::move(clock); }
 
+    /// The connection whose requests are served next (0: none named, as in tests).
+    void SetRequester(std::uint64_t connection) { mRequester = connection; }
+    /// The transaction of kParamTransaction: begin for the requester (kErrBusy when another
+    /// client has one open), commit or abort its own (kErrBadRequest for none).
+    OSErr16 Transaction(std::uint8_t step);
+    bool InTransaction() const { return mpBeforeTransaction != nullptr; }
+    /// A connection closed: its open transaction is taken back.
+    void ConnectionClosed(std::uint64_t connection);
+    /// Takes back any open transaction (before the driver saves on its way out).
+    void AbortTransaction();
+    /// Runs work with the settings as they are outside any open transaction.
+    template <typename F> void WithCommittedSettings(F work)
+    {
+        if (InTransaction())
+            std::swap(mpRoot, mpBeforeTransaction);
+        work();
+        if (InTransaction())
+            std::swap(mpRoot, mpBeforeTransaction);
+    }
+
     bool IsPaneRunning() const { return mPaneRunning; }
     void SetPaneRunning(bool running) { mPaneRunning = running; }
     /// Grows with every change of a setting or of the objects; persistence compares it.
@@ -106,6 +126,9 @@ public:
     SSettingsNode* MappingSetOfCurrentTool(SSettingsNode& tablet, std::size_t tabletIndex);
 
 private:
+    /// Walks the path to its object and serves the request there.
+    OSErr16 ExecuteOnPath(std::uint32_t command, const OBJECT_KEY* keys,
+                          std::span<std::uint8_t> value);
     OSErr16 ExecuteOnTarget(std::uint32_t command, SRequestTarget& target,
                             std::span<std::uint8_t> value);
 
@@ -117,4 +140,8 @@ private:
     std::function<double()> mClock;
     bool mPaneRunning = false;
     std::uint64_t mChanges = 0;
+    /// While a transaction is open: the settings as they were when it began, and its client.
+    std::unique_ptr<SSettingsNode> mpBeforeTransaction;
+    std::uint64_t mTransactionOwner = 0;
+    std::uint64_t mRequester = 0;
 };

@@ -123,6 +123,28 @@ const char* CTabletCtl::ResultText(OSErr16 result)
     }
 }
 
+OSErr16 CTabletCtl::BeginChangesAsOne()
+{
+    OBJECT_KEY keys[kKeySlots];
+    UKeyPathText::Fill({UKeyPathText::Key(kParamTransaction)}, keys);
+    std::vector<std::uint8_t> value{kTransactionBegin};
+    const OSErr16 result = Request(kCmdSet, keys, value);
+    if (result == kNoErr)
+        mpConnection->KeepConnection(true);
+    return result;
+}
+
+OSErr16 CTabletCtl::EndChangesAsOne(bool keep)
+{
+    OBJECT_KEY keys[kKeySlots];
+    UKeyPathText::Fill({UKeyPathText::Key(kParamTransaction)}, keys);
+    std::vector<std::uint8_t> value{keep ? kTransactionCommit : kTransactionAbort};
+    const OSErr16 result = Request(kCmdSet, keys, value);
+    if (mpConnection)
+        mpConnection->KeepConnection(false);
+    return result;
+}
+
 int CTabletCtl::Usage(const std::string& problem)
 {
     if (!problem.empty())
@@ -160,7 +182,54 @@ bool CTabletCtl::Connect()
 OSErr16 CTabletCtl::Request(std::uint32_t command, const OBJECT_KEY* keys,
                             std::vector<std::uint8_t>& value)
 {
+    // Records and applications made or deleted (a record's presence written to 0 deletes it)
+    // are read again.
+    const std::uint16_t count = CountObjectKeys(keys);
+    const std::uint16_t last = count > 0 ? keys[count - 1].parameter : 0;
+    if (((command == kCmdCreate || command == kCmdDelete) &&
+         (last == kParamAddRecord || last == kParamAddApplication)) ||
+        (command == kCmdSet && last == kParamPresence))
+        mObjects.reset();
     return mpConnection->Request(command, keys, value);
+}
+
+const CTabletCtl::SObjects& CTabletCtl::Objects()
+{
+    if (mObjects)
+        return *mObjects;
+    SObjects& objects = mObjects.emplace();
+    std::uint64_t used = 0;
+    ReadNumber({K(kParamCount, kParamTablet)}, 2, used);
+    for (std::uint32_t t = 0; t < used; ++t)
+    {
+        std::uint64_t present = 0, records = 0;
+        if (!ReadNumber({K(kParamTablet, t), K(kParamPresence)}, 1, present) || !present)
+            continue;
+        SObjects::STablet& tablet = objects.tablets.emplace_back();
+        tablet.index = t;
+        ReadNumber({K(kParamTablet, t), K(kParamCount, kParamRecord)}, 2, records);
+        for (std::uint32_t r = 0; r < records; ++r)
+        {
+            SObjects::SRecord record;
+            record.index = r;
+            if (!ReadToolRecord(t, r, record.type, record.serial, record.app))
+                continue;
+            ReadNumber({K(kParamTablet, t), K(kParamRecord, r), K(kParamToolNumber)}, 2,
+                       record.toolNumber);
+            tablet.records.push_back(record);
+        }
+    }
+    std::uint64_t apps = 0;
+    ReadNumber({K(kParamApplications), K(kParamCount)}, 2, apps);
+    for (std::uint32_t i = 0; i < apps; ++i)
+    {
+        SObjects::SApplication& app = objects.applications.emplace_back();
+        app.index = i;
+        ReadNumber({K(kParamApplications), K(kParamApplication, i), K(kParamAppId)}, 4, app.id);
+        ReadText({K(kParamApplications), K(kParamApplication, i), K(117)}, app.name);
+        ReadText({K(kParamApplications), K(kParamApplication, i), K(118)}, app.longName);
+    }
+    return objects;
 }
 
 bool CTabletCtl::Describe(const OBJECT_KEY* keys, SValueInfo& info, OSErr16& result)
@@ -551,30 +620,20 @@ bool SplitIndexed(const std::string& text, std::string& word, std::uint32_t& num
 
 int CTabletCtl::ResolveApplication(SObjectRef& ref)
 {
-    std::uint64_t apps = 0;
-    if (!ReadNumber({K(kParamApplications), K(kParamCount)}, 2, apps))
-        return Fail("applications", kErrNotFound);
     std::uint32_t wanted = 0;
     const bool numeric = UKeyPathText::ParseIndex(mApp, wanted);
-    for (std::uint32_t i = 0; i < apps; ++i)
-    {
-        std::uint64_t id = 0;
-        std::string name, longName;
-        ReadNumber({K(kParamApplications), K(kParamApplication, i), K(kParamAppId)}, 4, id);
-        ReadText({K(kParamApplications), K(kParamApplication, i), K(117)}, name);
-        ReadText({K(kParamApplications), K(kParamApplication, i), K(118)}, longName);
-        if ((numeric && id == wanted) || mApp == name || mApp == longName)
+    for (const SObjects::SApplication& app : Objects().applications)
+        if ((numeric && app.id == wanted) || mApp == app.name || mApp == app.longName)
         {
-            ref.appId = id;
+            ref.appId = app.id;
             if (ref.kind == ESettingObject::kDriver)
             {
                 ref.kind = ESettingObject::kApplication;
-                ref.path = {K(kParamApplications), K(kParamApplication, i)};
-                ref.label = "app:" + std::to_string(id);
+                ref.path = {K(kParamApplications), K(kParamApplication, app.index)};
+                ref.label = "app:" + std::to_string(app.id);
             }
             return 0;
         }
-    }
     mErr << "tabletctl: no application " << mApp << " has settings of its own\n";
     return 1;
 }
@@ -582,50 +641,53 @@ int CTabletCtl::ResolveApplication(SObjectRef& ref)
 int CTabletCtl::ResolveTool(std::uint32_t tablet, bool pen, bool byRecord, std::uint32_t number,
                             SObjectRef& ref)
 {
-    std::uint64_t records = 0;
-    ReadNumber({K(kParamTablet, tablet), K(kParamCount, kParamRecord)}, 2, records);
     // The tools in the order the driver first lists them; K-th of the kind asked for.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> tools; // serial, type
-    std::int64_t found = -1;
-    for (std::uint32_t r = 0; r < records && found < 0; ++r)
+    const SObjects::SRecord* found = nullptr;
+    for (const SObjects::STablet& held : Objects().tablets)
     {
-        std::uint64_t type = 0, serial = 0, app = 0;
-        if (!ReadToolRecord(tablet, r, type, serial, app))
+        if (held.index != tablet)
             continue;
-        const bool isPen = !CDeviceProfile::IsPuckType(static_cast<std::uint16_t>(type));
-        if (byRecord)
+        for (const SObjects::SRecord& record : held.records)
         {
-            if (r == number)
+            const bool isPen = !CDeviceProfile::IsPuckType(static_cast<std::uint16_t>(record.type));
+            if (byRecord)
             {
-                found = r;
-                pen = isPen;
+                if (record.index == number)
+                {
+                    found = &record;
+                    pen = isPen;
+                    break;
+                }
+                continue;
             }
-            continue;
+            if (isPen != pen)
+                continue;
+            const auto tool = std::make_pair(record.serial, record.type);
+            auto known = std::find(tools.begin(), tools.end(), tool);
+            if (known == tools.end())
+                known = tools.insert(tools.end(), tool);
+            if (static_cast<std::uint32_t>(known - tools.begin()) == number &&
+                record.app == ref.appId)
+            {
+                found = &record;
+                break;
+            }
         }
-        if (isPen != pen)
-            continue;
-        const auto tool = std::make_pair(serial, type);
-        auto known = std::find(tools.begin(), tools.end(), tool);
-        if (known == tools.end())
-            known = tools.insert(tools.end(), tool);
-        if (static_cast<std::uint32_t>(known - tools.begin()) == number && app == ref.appId)
-            found = r;
     }
-    if (found < 0)
+    if (found == nullptr)
     {
         mErr << "tabletctl: no " << ref.label
              << (ref.appId != 0 ? " record for application " + std::to_string(ref.appId) : "")
              << " on this driver\n";
         return 1;
     }
-    const auto r = static_cast<std::uint32_t>(found);
     ref.kind = pen ? ESettingObject::kPen : ESettingObject::kPuck;
     ref.tablet = tablet;
-    ref.path = {K(kParamTablet, tablet), K(kParamRecord, r)};
-    ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(kParamToolSerial)}, 4, ref.serial);
-    ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(kParamAppId)}, 4, ref.appId);
-    ReadNumber({K(kParamTablet, tablet), K(kParamRecord, r), K(kParamToolNumber)}, 2,
-               ref.toolNumber);
+    ref.path = {K(kParamTablet, tablet), K(kParamRecord, found->index)};
+    ref.serial = found->serial;
+    ref.appId = found->app;
+    ref.toolNumber = found->toolNumber;
     return 0;
 }
 
@@ -680,10 +742,9 @@ int CTabletCtl::ResolveObject(const std::string& text, SObjectRef& ref)
     if (word == "tablet")
     {
         tablet = number;
-        std::uint64_t used = 0, present = 0;
-        ReadNumber({K(kParamCount, kParamTablet)}, 2, used);
-        if (tablet >= used ||
-            !ReadNumber({K(kParamTablet, tablet), K(kParamPresence)}, 1, present) || !present)
+        const auto& tablets = Objects().tablets;
+        if (std::none_of(tablets.begin(), tablets.end(),
+                         [&](const SObjects::STablet& held) { return held.index == tablet; }))
         {
             mErr << "tabletctl: no tablet " << tablet << " on this driver\n";
             return 1;
@@ -794,16 +855,17 @@ OSErr16 CTabletCtl::ReadNamed(const SObjectRef& ref, const SSettingName& row, SN
     OBJECT_KEY keys[kKeySlots];
     if (!SettingPath(ref, row, keys))
         return kErrMalformed;
-    SValueInfo info;
-    OSErr16 result = kNoErr;
-    if (!Describe(keys, info, result))
+    // The value's form is the parameter table's: no request needed to learn it.
+    const SParamSpec* paramSpec = CParameterSchema::Find(row.leafKind, row.parameter);
+    if (paramSpec == nullptr)
+        return kErrNotFound;
+    out.format = paramSpec->format;
+    out.value.resize(paramSpec->size);
+    if (const OSErr16 result = Request(kCmdGet, keys, out.value); result != kNoErr)
         return result;
-    out.format = static_cast<EValueFormat>(info.format);
-    out.value.resize(info.size);
-    if ((result = Request(kCmdGet, keys, out.value)) != kNoErr)
-        return result;
-    out.defaultValue.resize(info.size);
-    out.hasDefault = Request(kCmdGetDefault, keys, out.defaultValue) == kNoErr;
+    out.defaultValue.resize(paramSpec->size);
+    out.hasDefault = !paramSpec->Has(kParamNoDefault) &&
+                     Request(kCmdGetDefault, keys, out.defaultValue) == kNoErr;
     return kNoErr;
 }
 
@@ -855,32 +917,15 @@ int CTabletCtl::NamedCommand(const std::string& command, const std::string& obje
 std::vector<std::string> CTabletCtl::AllObjects()
 {
     std::vector<std::string> objects = {"driver"};
-    std::uint64_t used = 0;
-    ReadNumber({K(kParamCount, kParamTablet)}, 2, used);
-    for (std::uint32_t t = 0; t < used; ++t)
+    for (const SObjects::STablet& tablet : Objects().tablets)
     {
-        std::uint64_t present = 0, records = 0;
-        if (!ReadNumber({K(kParamTablet, t), K(kParamPresence)}, 1, present) || !present)
-            continue;
-        const std::string tablet = "tablet:" + std::to_string(t);
-        objects.push_back(tablet);
-        ReadNumber({K(kParamTablet, t), K(kParamCount, kParamRecord)}, 2, records);
-        for (std::uint32_t r = 0; r < records; ++r)
-        {
-            std::uint64_t alive = 0;
-            if (ReadNumber({K(kParamTablet, t), K(kParamRecord, r), K(kParamPresence)}, 1, alive) &&
-                alive)
-                objects.push_back(tablet + "/record:" + std::to_string(r));
-        }
+        const std::string name = "tablet:" + std::to_string(tablet.index);
+        objects.push_back(name);
+        for (const SObjects::SRecord& record : tablet.records)
+            objects.push_back(name + "/record:" + std::to_string(record.index));
     }
-    std::uint64_t apps = 0;
-    ReadNumber({K(kParamApplications), K(kParamCount)}, 2, apps);
-    for (std::uint32_t i = 0; i < apps; ++i)
-    {
-        std::uint64_t id = 0;
-        if (ReadNumber({K(kParamApplications), K(kParamApplication, i), K(kParamAppId)}, 4, id))
-            objects.push_back("app:" + std::to_string(id));
-    }
+    for (const SObjects::SApplication& app : Objects().applications)
+        objects.push_back("app:" + std::to_string(app.id));
     return objects;
 }
 

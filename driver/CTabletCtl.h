@@ -7,6 +7,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -46,6 +47,36 @@ public:
         bool hasDefault = false;
     };
 
+    /// What the driver holds: its tablets, their live tool records and the applications, read
+    /// once and kept until a request creates or deletes an object, so that naming objects
+    /// costs no requests.
+    struct SObjects
+    {
+        struct SRecord
+        {
+            std::uint32_t index = 0;
+            std::uint64_t type = 0;
+            std::uint64_t serial = 0;
+            std::uint64_t app = 0;
+            std::uint64_t toolNumber = 0;
+        };
+        struct STablet
+        {
+            std::uint32_t index = 0;
+            std::vector<SRecord> records;
+        };
+        struct SApplication
+        {
+            std::uint32_t index = 0;
+            std::uint64_t id = 0;
+            std::string name;
+            std::string longName;
+        };
+        std::vector<STablet> tablets;
+        std::vector<SApplication> applications;
+    };
+    const SObjects& Objects();
+
     /// Prints the problem and the usage; the exit status 2.
     int Usage(const std::string& problem);
     /// Prints what failed and why; the exit status for result.
@@ -71,6 +102,11 @@ public:
     int CreateForApplication(std::uint32_t tablet, EParameterIdentifier add,
                              EParameterIdentifier entry, std::uint64_t app, const std::string& what,
                              std::uint32_t& index);
+    /// Begins the driver's transaction (kParamTransaction) on this connection, which is then
+    /// kept: a lost connection takes the changes back and is not made again. Its result.
+    OSErr16 BeginChangesAsOne();
+    /// Keeps (commit) or takes back the changes made since BeginChangesAsOne; its result.
+    OSErr16 EndChangesAsOne(bool keep);
     std::ostream& Out() { return mOut; }
     std::ostream& Err() { return mErr; }
 
@@ -100,4 +136,5 @@ private:
     bool mJson = false;
     std::string mApp; ///< --app: an application's identifier, name or long name
     std::unique_ptr<CDriverConnection> mpConnection;
+    std::optional<SObjects> mObjects;
 };

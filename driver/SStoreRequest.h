@@ -20,6 +20,7 @@ struct SRequestTarget
     SSettingsNode* owner = nullptr; ///< the object whose list holds node
     const OBJECT_KEY* rest = nullptr;
     std::uint16_t restCount = 0;
+    std::uint16_t pathDepth = 0; ///< the segments of the whole path
 };
 
 /// One request on an object of the settings tree: the command, the object, the last segment

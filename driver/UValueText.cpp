@@ -4,6 +4,7 @@
 #include "driver/CDeviceProfile.h"
 #include "driver/UValueBytes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -99,7 +100,7 @@ std::string UValueText::Format(EValueFormat format, const std::vector<std::uint8
     case EValueFormat::kFlatString:
         return raw.substr(0, raw.find('\0'));
     case EValueFormat::kMetaString:
-        return CDeviceProfile::FormatKeystroke(UValueBytes::TrimMeta(raw));
+        return FormatMeta(bytes);
     case EValueFormat::kVersion:
         if (bytes.size() == 5)
             return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." +
@@ -123,6 +124,27 @@ std::string UValueText::Format(EValueFormat format, const std::vector<std::uint8
         break;
     }
     return Hex(bytes);
+}
+
+std::string UValueText::FormatMeta(const std::vector<std::uint8_t>& bytes)
+{
+    // The first of the forms that reads back as the same bytes: plain text, marked text, keys.
+    const std::string meta = UValueBytes::TrimMeta(AsString(bytes));
+    const auto readsBack = [&](const std::string& text)
+    {
+        std::vector<std::uint8_t> again;
+        std::string error;
+        if (!Parse(EValueFormat::kMetaString, std::max<std::size_t>(bytes.size(), meta.size()),
+                   text, again, error))
+            return false;
+        return UValueBytes::TrimMeta(AsString(again)) == meta;
+    };
+    const std::string text = CDeviceProfile::FormatKeystroke(meta);
+    if (readsBack(text))
+        return text;
+    if (const std::string marked = kTextMark + text; readsBack(marked))
+        return marked;
+    return CDeviceProfile::FormatKeystroke(meta, true);
 }
 
 bool UValueText::Parse(EValueFormat format, std::size_t size, const std::string& text,
@@ -150,16 +172,42 @@ bool UValueText::Parse(EValueFormat format, std::size_t size, const std::string&
             error = "longer than " + std::to_string(size - 1) + " bytes";
             return false;
         }
+        if (text.find('\0') != std::string::npos)
+        {
+            error = "a text without NUL characters is wanted";
+            return false;
+        }
         std::memcpy(bytes.data(), text.data(), text.size());
         return true;
     case EValueFormat::kMetaString:
     {
         // "text:..." is plain text; otherwise a keystroke if it reads as one, else plain text.
+        // Neither is ever stored cut: what does not fit is refused.
         std::string meta;
-        if (text.rfind("text:", 0) == 0)
-            meta = UValueBytes::MetaFromText(text.substr(5));
-        else if (!CDeviceProfile::ParseKeystroke(text, meta))
-            meta = UValueBytes::MetaFromText(text);
+        std::string plain;
+        const bool asText = text.rfind(kTextMark, 0) == 0;
+        if (asText)
+            plain = text.substr(std::strlen(kTextMark));
+        else if (!CDeviceProfile::ParseKeystroke(text, meta, &error))
+        {
+            if (!error.empty())
+                return false;
+            plain = text;
+        }
+        if (asText || meta.empty())
+        {
+            if (plain.find('\0') != std::string::npos)
+            {
+                error = "a text without NUL characters is wanted";
+                return false;
+            }
+            if (plain.size() > kMaxMetaText)
+            {
+                error = "longer than " + std::to_string(kMaxMetaText) + " characters";
+                return false;
+            }
+            meta = UValueBytes::MetaFromText(plain);
+        }
         if (meta.size() > size)
         {
             error = "more than " + std::to_string(size / 4) + " keys";

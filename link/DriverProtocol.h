@@ -58,3 +58,12 @@ constexpr EParameterIdentifier kParamAppId = 116;
 /// The driver's own requests.
 constexpr EParameterIdentifier kParamSave = 102;    ///< a 1-byte read saves the preferences
 constexpr EParameterIdentifier kParamRunning = 193; ///< 1 while the pane runs, 0 when it stops
+/// A driver extension (1-byte values on the root): a client's changes as one. Writing
+/// kTransactionBegin keeps a copy of the settings; until kTransactionCommit, the client's
+/// changes are seen by it alone, other clients read the copy and may not write, and a save
+/// writes the copy. kTransactionAbort, or the client's connection closing, puts the copy back.
+/// A read says whether a transaction is open.
+constexpr EParameterIdentifier kParamTransaction = 282;
+constexpr std::uint8_t kTransactionAbort = 0;
+constexpr std::uint8_t kTransactionBegin = 1;
+constexpr std::uint8_t kTransactionCommit = 2;

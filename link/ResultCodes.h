@@ -23,6 +23,8 @@ constexpr OSErr16 kErrBadRequest =
     1536; ///< an item, event kind or position the receiver does not serve
 constexpr OSErr16 kErrNoTarget = 1537;     ///< no view to pass the event to
 constexpr OSErr16 kErrNotSupported = 1539; ///< an operation the object does not offer
+constexpr OSErr16 kErrBusy =
+    1540; ///< another client's changes are under way as one (an import): reads only until then
 constexpr OSErr16 kErrNoSuchObject =
     1542;                             ///< a view, child, grouping or subordinate that is not there
 constexpr OSErr16 kErrHandled = 1548; ///< the addressed view took the event; stops the passing

@@ -332,7 +332,7 @@ bool CMessagePortServer::AcceptOne()
            MakeRoom(episode, byDescriptors ? kShortOfDescriptors : "connection limit reached"))
     {
     }
-    mConnections.push_back({std::move(connection), ++mActivity});
+    mConnections.push_back({std::move(connection), ++mActivity, false, mNextConnection++});
     return true;
 }
 
@@ -395,6 +395,7 @@ bool CMessagePortServer::ServeConnection(SConnection& connection, short revents)
     connection.lastActive = ++mActivity;
 
     SPortRequest request;
+    request.connection = connection.number;
     const auto length = static_cast<std::size_t>(received);
     if (length < sizeof request.messageID || length > kMaxRequestPacket)
         request.wellFormed = false;
@@ -472,6 +473,8 @@ void CMessagePortServer::CloseConnection(SConnection& connection)
             entry.second = -1;
     connection.socket.Reset();
     connection.held = false;
+    if (mClosedHandler)
+        mClosedHandler(connection.number);
 }
 
 void CMessagePortServer::EraseClosedConnections()

@@ -19,6 +19,8 @@ struct SPortRequest
 {
     std::uint32_t messageID = 0;
     std::span<const std::uint8_t> bytes; ///< what follows the identifier
+    /// The connection the request came on: a number no other connection of the server had.
+    std::uint64_t connection = 0;
     /// False for a packet shorter than the identifier (an empty one included) or longer than
     /// the packet limit; bytes is then empty and the handler answers it as malformed.
     bool wellFormed = true;
@@ -64,6 +66,11 @@ public:
     CMessagePortServer& operator=(const CMessagePortServer&) = delete;
 
     void SetLogger(Logger logger) { mLogger = std::move(logger); }
+    /// Is told the number of each connection that closes, whichever side closed it.
+    void SetClosedHandler(std::function<void(std::uint64_t connection)> handler)
+    {
+        mClosedHandler = std::move(handler);
+    }
 
     /// Serves until Stop is called. Returns false if polling failed for good.
     bool Run();
@@ -98,6 +105,7 @@ private:
         StFileDescriptor socket;
         std::uint64_t lastActive = 0;
         bool held = false; ///< waits for a held reply and reads no request meanwhile
+        std::uint64_t number = 0;
     };
 
     CMessagePortServer(std::string socketPath, StFileDescriptor listener, StFileDescriptor wakeRead,
@@ -129,6 +137,8 @@ private:
     StFileDescriptor mWakeWrite;
     Handler mHandler;
     Logger mLogger;
+    std::function<void(std::uint64_t)> mClosedHandler;
+    std::uint64_t mNextConnection = 1;
     std::vector<SConnection> mConnections;
     std::uint64_t mActivity = 0;
     /// The descriptors the process held when the server was made, its own among them.

@@ -127,6 +127,8 @@ CRemoteMessagePort::EStatus CRemoteMessagePort::SendRequest(std::uint32_t messag
 {
     reply = {};
     const bool reused = IsConnected();
+    if (!reused && mKeepConnection)
+        return EStatus::kNoPort;
     if (!reused)
         if (const EStatus status = Connect(); status != EStatus::kOK)
             return status;
@@ -139,7 +141,7 @@ CRemoteMessagePort::EStatus CRemoteMessagePort::SendRequest(std::uint32_t messag
         // again once, so that a restarted server is reached by this very request.
         const bool stale =
             error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ECONNREFUSED;
-        if (!reused || !stale)
+        if (!reused || !stale || mKeepConnection)
             return EStatus::kSendFailed;
         if (const EStatus status = Connect(); status != EStatus::kOK)
             return status;

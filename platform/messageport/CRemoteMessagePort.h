@@ -47,6 +47,11 @@ public:
     EStatus SendRequest(std::uint32_t messageID, std::span<const std::uint8_t> request,
                         std::span<const std::uint8_t>& reply);
 
+    /// While keep is set, a connection that is lost is not made again: the server may hold
+    /// state for this one connection (changes made as one), which a new connection would not
+    /// have. Requests then fail with kNoPort.
+    void KeepConnection(bool keep) { mKeepConnection = keep; }
+
     const std::string& SocketPath() const { return mSocketPath; }
     bool IsConnected() const { return mSocket.IsOpen(); }
     /// The process id of the server on the open connection; 0 while none is open. A server
@@ -67,5 +72,6 @@ private:
     StFileDescriptor mSocket;
     std::string mRefusal;
     std::int64_t mPeerProcess = 0;
+    bool mKeepConnection = false;
     std::vector<std::uint8_t> mReplyBuffer;
 };

@@ -372,9 +372,41 @@ TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
         {"title as a number",
          menus(R"({"tablet:0": [{"application": 0, "entries": [{"kind": 0, "title": 3}]}]})"),
          "[0].entries[0].title: a text is wanted"},
-        {"sub-menus too deep",
-         menus(R"({"tablet:0": [{"application": 0, "entries": )" + deep(8) + "}]}"),
-         "sub-menus go at most 7 levels deep"},
+        {"sub-menus deeper than a path reaches",
+         menus(R"({"tablet:0": [{"application": 0, "entries": )" + deep(6) + "}]}"),
+         "sub-menus go at most 6 levels deep"},
+        {"a name twice", head + R"({"tablet:0/pen:0": {"tip-function": 1, "tip-function": 2}}})",
+         R"(settings.tablet:0/pen:0.tip-function: a name given twice in one object)"},
+        {"a text with a NUL",
+         R"({"format": "penvia-tabletctl-settings", "version": 1, )"
+         R"("applications": [{"id": 1267, "name": "Ink\u0000scape", "long-name": "x"}], )"
+         R"("settings": {}})",
+         "applications[0].name"},
+        {"a title longer than a keystroke's text",
+         menus(R"({"tablet:0": [{"application": 0, "entries": [{"kind": 0, "title": ")" +
+               std::string(64, 't') + R"("}]}]})"),
+         "[0].entries[0].title: longer than 63 characters"},
+        {"a key of all zeros",
+         head + R"({"tablet:0/pen:0": {"side-switch-1-keys": "a #0 b"}}})",
+         "side-switch-1-keys: #0 is no key"},
+        {"65 keys", head + R"({"tablet:0/pen:0": {"side-switch-1-keys": ")" + [] {
+             std::string keys;
+             for (int i = 0; i < 65; ++i)
+                 keys += "ctrl+a ";
+             return keys;
+         }() + R"("}}})",
+         "side-switch-1-keys: more than 64 keys"},
+        {"more applications than a driver holds", [] {
+             std::string apps;
+             for (int i = 1; i <= 257; ++i)
+                 apps += (i > 1 ? ", " : "") + std::string(R"({"id": )") + std::to_string(i) +
+                         R"(, "name": "a", "long-name": "a"})";
+             return R"({"format": "penvia-tabletctl-settings", "version": 1, "applications": [)" +
+                    apps + R"(], "settings": {}})";
+         }(),
+         "applications: a driver holds at most 256 applications"},
+        {"a monitor the driver does not have",
+         head + R"({"tablet:0/pen:0": {"monitor": 9}}})", "monitor: result 1536"},
         {"bad application",
          R"({"format": "penvia-tabletctl-settings", "version": 1, )"
          R"("applications": [{"id": -1}], "settings": {}})",
@@ -389,7 +421,7 @@ TEST_F(TabletctlNamesTest, ABadImportNamesThePlaceAndChangesNothing)
     {
         SCOPED_TRACE(row.name);
         std::string text = row.text;
-        const std::string good = R"({"tablet:0/pen:0": {"double-click-distance": 9, )";
+        const std::string good = R"({"tablet:0/pen:0": {"double-click-time": 300, )";
         if (const std::size_t at = text.find(R"({"tablet:0/pen:0": {)"); at != std::string::npos)
             text.replace(at, std::strlen(R"({"tablet:0/pen:0": {)"), good);
         const std::string file = mFolder.File("bad.json");

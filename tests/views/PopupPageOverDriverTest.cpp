@@ -450,8 +450,8 @@ TEST_F(PopupPageOverDriverTest, DefaultRestoresTheDriversMenu)
 TEST_F(PopupPageOverDriverTest, SubMenusAsDeepAsTheDriversPathsReachShowWithoutFailing)
 {
     Start();
-    // Sub-menus inside "More" for as long as a path reaches an entry's items, then one entry
-    // deeper still, which the driver holds but no path to its items fits.
+    // Sub-menus inside "More" for as long as a path reaches an entry's items; the driver makes
+    // no entry deeper still, since no path to its items would fit.
     std::string path = kMenuPath + "/entry:4";
     const auto segments = [](const std::string& text)
     { return static_cast<int>(std::count(text.begin(), text.end(), '/')) + 1; };
@@ -462,7 +462,8 @@ TEST_F(PopupPageOverDriverTest, SubMenusAsDeepAsTheDriversPathsReachShowWithoutF
         Control({"set", path + "/41", "7"});
         Control({"set", path + "/189", "L" + std::to_string(levels)});
     }
-    Control({"create", path + "/159"});
+    std::string out;
+    EXPECT_EQ(mDriver->Control(TABLETCTL_PATH, {"create", path + "/159"}, out), 1) << out;
     ASSERT_GE(levels, 5);
     ASSERT_EQ(Refresh(), kNoErr);
     const std::string menu = PaneMenu();
