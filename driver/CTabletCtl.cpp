@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -116,6 +118,8 @@ const char* CTabletCtl::ResultText(OSErr16 result)
         return "the driver could not write its preferences";
     case kErrNoMemory:
         return "no more objects of this kind can be made";
+    case kErrBusy:
+        return "another client's changes are under way (an import); try again";
     case kErrGeneric:
         return "no reply from the driver";
     default:
@@ -130,7 +134,10 @@ OSErr16 CTabletCtl::BeginChangesAsOne()
     std::vector<std::uint8_t> value{kTransactionBegin};
     const OSErr16 result = Request(kCmdSet, keys, value);
     if (result == kNoErr)
+    {
         mpConnection->KeepConnection(true);
+        mChangesAsOne = true;
+    }
     return result;
 }
 
@@ -140,6 +147,7 @@ OSErr16 CTabletCtl::EndChangesAsOne(bool keep)
     UKeyPathText::Fill({UKeyPathText::Key(kParamTransaction)}, keys);
     std::vector<std::uint8_t> value{keep ? kTransactionCommit : kTransactionAbort};
     const OSErr16 result = Request(kCmdSet, keys, value);
+    mChangesAsOne = false;
     if (mpConnection)
         mpConnection->KeepConnection(false);
     return result;
@@ -190,7 +198,30 @@ OSErr16 CTabletCtl::Request(std::uint32_t command, const OBJECT_KEY* keys,
          (last == kParamAddRecord || last == kParamAddApplication)) ||
         (command == kCmdSet && last == kParamPresence))
         mObjects.reset();
+    if (mChangesAsOne)
+        FaultHook();
     return mpConnection->Request(command, keys, value);
+}
+
+void CTabletCtl::FaultHook()
+{
+    // For tests of changes made as one: TABLETCTL_FAULT_AFTER=N ends the program before the
+    // request after N of them, as a crash would; N:stop stops it there (SIGSTOP), so that a test
+    // can stop or kill the driver meanwhile.
+    static const char* const fault = std::getenv("TABLETCTL_FAULT_AFTER");
+    if (fault == nullptr)
+        return;
+    char* end = nullptr;
+    const unsigned long after = std::strtoul(fault, &end, 10);
+    if (++mRequestsAsOne <= after)
+        return;
+    if (std::strcmp(end, ":stop") == 0)
+    {
+        if (mRequestsAsOne == after + 1)
+            ::raise(SIGSTOP);
+        return;
+    }
+    std::_Exit(9);
 }
 
 const CTabletCtl::SObjects& CTabletCtl::Objects()

@@ -137,4 +137,9 @@ private:
     std::string mApp; ///< --app: an application's identifier, name or long name
     std::unique_ptr<CDriverConnection> mpConnection;
     std::optional<SObjects> mObjects;
+    /// Changes are being made as one (BeginChangesAsOne), and how many requests they took.
+    bool mChangesAsOne = false;
+    unsigned long mRequestsAsOne = 0;
+    /// The test hook of TABLETCTL_FAULT_AFTER, before each request made as one.
+    void FaultHook();
 };
