@@ -200,6 +200,7 @@ OSErr16 CTabletCtl::Request(std::uint32_t command, const OBJECT_KEY* keys,
         mObjects.reset();
     if (mChangesAsOne)
         FaultHook();
+    ++mRequestCount;
     return mpConnection->Request(command, keys, value);
 }
 

@@ -108,6 +108,8 @@ public:
     /// Keeps (commit) or takes back the changes made since BeginChangesAsOne; its result.
     OSErr16 EndChangesAsOne(bool keep);
     std::ostream& Out() { return mOut; }
+    /// How many requests this object sent the driver.
+    std::uint64_t RequestCount() const { return mRequestCount; }
     std::ostream& Err() { return mErr; }
 
 private:
@@ -139,6 +141,7 @@ private:
     std::optional<SObjects> mObjects;
     /// Changes are being made as one (BeginChangesAsOne), and how many requests they took.
     bool mChangesAsOne = false;
+    std::uint64_t mRequestCount = 0;
     unsigned long mRequestsAsOne = 0;
     /// The test hook of TABLETCTL_FAULT_AFTER, before each request made as one.
     void FaultHook();
