@@ -265,15 +265,39 @@ TEST_F(RunApplication, ATypedPathUnderHomeIsWrittenInFull)
     EXPECT_EQ(NameSent(), "tool");
 }
 
-TEST_F(RunApplication, ALongPathIsCutBeforeTheLastCharacterThatDoesNotFit)
+TEST_F(RunApplication, APathLongerThanTheDriverKeepsIsRefusedAndTheSettingStays)
 {
+    env.top.texts[2201] = "/usr/bin/old";
     Open();
-    // 254 ASCII bytes and a three-byte character: 257 bytes.
-    const QString path = QStringLiteral("/") + QString(253, u'p') + QStringLiteral("€");
-    run->pathField()->setText(path);
-    Ok()->click();
-    EXPECT_EQ(env.top.textsSet[2201], "/" + std::string(253, 'p'));
-    EXPECT_EQ(nameSets, 1);
-    EXPECT_EQ(NameSent(), std::string(63, 'p')) << "the name fits a meta string";
+    auto* problem = run->window()->findChild<QLabel*>(QStringLiteral("mPathProblem"));
+    ASSERT_NE(problem, nullptr);
+    EXPECT_FALSE(problem->isVisible());
+    struct SRow
+    {
+        const char* name;
+        QString path;
+        bool fits;
+    };
+    const SRow rows[] = {
+        {"255 bytes", QStringLiteral("/") + QString(254, u'p'), true},
+        {"256 bytes", QStringLiteral("/") + QString(255, u'p'), false},
+        // 254 ASCII bytes and a three-byte character: 257 bytes, never cut at the character.
+        {"a character past the end", QStringLiteral("/") + QString(253, u'p') + QStringLiteral("€"),
+         false},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        run->pathField()->setText(row.path);
+        EXPECT_EQ(Ok()->isEnabled(), row.fits);
+        EXPECT_EQ(problem->isVisible(), !row.fits) << "the window says why OK is off";
+    }
+    // Return cannot take the long path either; the setting stays as it was.
+    QTest::keyClick(run->pathField(), Qt::Key_Return);
+    run->performSet();
+    EXPECT_TRUE(env.top.textsSet.empty());
+    EXPECT_EQ(nameSets, 0);
+    run->cancelAction();
+    EXPECT_EQ(env.top.textsSet.count(2201), 0u);
 }
 } // namespace

@@ -11,11 +11,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -30,6 +32,7 @@ ORunController::ORunController(std::unique_ptr<QDialog> window, std::int32_t tag
     QDialog* dialog = this->window();
     mPathField = dialog->findChild<QLineEdit*>(QStringLiteral("mPathField"));
     mBrowseButton = dialog->findChild<QPushButton*>(QStringLiteral("mBrowseButton"));
+    mPathProblem = dialog->findChild<QLabel*>(QStringLiteral("mPathProblem"));
     mApplicationList = dialog->findChild<QListWidget*>(QStringLiteral("mApplicationList"));
     if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
         mOKButton = buttons->button(QDialogButtonBox::Ok);
@@ -100,9 +103,28 @@ void ORunController::initialWindowSetup()
     UpdateButtons();
 }
 
+std::optional<std::string> ORunController::ChosenPath() const
+{
+    if (!mPathField)
+        return std::nullopt;
+    // A leading tilde means the home folder; the driver runs the path as it stands.
+    QString text = mPathField->text();
+    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    const QByteArray utf8 = text.toUtf8();
+    // The driver keeps a path whole or not at all: one cut short would name another file.
+    if (static_cast<std::size_t>(utf8.size()) >= kPathBufferSize)
+        return std::nullopt;
+    return utf8.toStdString();
+}
+
 void ORunController::UpdateButtons()
 {
-    const bool chosen = mPathField && !mPathField->text().isEmpty();
+    const bool given = mPathField && !mPathField->text().isEmpty();
+    const bool fits = ChosenPath().has_value();
+    if (mPathProblem)
+        mPathProblem->setVisible(given && !fits);
+    const bool chosen = given && fits;
     if (mOKButton)
     {
         mOKButton->setEnabled(chosen);
@@ -197,16 +219,10 @@ void ORunController::browseAction()
 
 void ORunController::performSet()
 {
-    if (!mPathField)
-        return;
-    // A leading tilde means the home folder; the driver runs the path as it stands.
-    QString text = mPathField->text();
-    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
-        text = QDir::homePath() + text.mid(1);
-    const QByteArray utf8 = text.toUtf8();
-    std::string path = OEventDispatcher::CutText(
-        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-        kPathBufferSize);
+    const std::optional<std::string> chosen = ChosenPath();
+    if (!chosen)
+        return; // OK is disabled for such a path; the setting stays as it was
+    const std::string& path = *chosen;
     char pathBuffer[kPathBufferSize] = {};
     std::memcpy(pathBuffer, path.data(), path.size());
     Send(kEventSetValue, kViewPath, pathBuffer);

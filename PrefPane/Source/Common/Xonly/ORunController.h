@@ -3,17 +3,21 @@
 
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <string>
 
 /// The sheet of view 2200. It offers the desktop's installed applications (their entries'
 /// names and icons) and a Browse button for any program; the path field holds the choice. It
 /// reads the path of view 2201 when it opens and writes the path (2201) and its display name
-/// (2202, a meta string) on OK. While the path is empty, OK is disabled and Return browses.
+/// (2202, a meta string) on OK. While the path is empty, OK is disabled and Return browses; a
+/// path longer than the driver keeps (255 bytes) disables OK too, and the window says why.
 class ORunController : public OKolvoWindowController
 {
     Q_OBJECT
@@ -46,6 +50,9 @@ public:
 private:
     /// OK takes Return back when something is chosen; Browse has it while the path is empty.
     void UpdateButtons();
+    /// The path field's program as the driver keeps it (a leading ~ expanded); none when the
+    /// field is missing or the path too long to keep whole.
+    std::optional<std::string> ChosenPath() const;
     void FillApplications();
     void ChooseApplication();
     QStringList RunFileDialog(const QString& folder, const QString& file);
@@ -54,6 +61,7 @@ private:
     QPointer<QPushButton> mOKButton;
     QPointer<QPushButton> mBrowseButton;
     QPointer<QListWidget> mApplicationList;
+    QPointer<QLabel> mPathProblem;
     Chooser mChooser;
     bool mFilling = false;
 };
