@@ -8,6 +8,7 @@
 //   build/release/bench/backup_roundtrip
 #include "bench/BenchSupport.h"
 #include "bench/CBenchDriver.h"
+#include "bench/UTypicalSetting.h"
 #include "driver/CDriverConnection.h"
 #include "driver/CTabletCtl.h"
 #include "link/DriverProtocol.h"
@@ -98,14 +99,7 @@ void BareRequests(benchmark::State& state, bool forImport)
         return;
     }
     OBJECT_KEY keys[kKeySlots];
-    ResetObjectKey(keys, kKeySlots);
-    const std::uint16_t parameters[] = {2, 4, 11, 43};
-    const std::uint32_t selectors[] = {0, 0, 1, 0};
-    for (int i = 0; i < 4; ++i)
-    {
-        keys[i].parameter = parameters[i];
-        keys[i].selector = selectors[i];
-    }
+    FillTypicalSettingKeys(keys);
     std::vector<std::uint8_t> value(2);
     for (auto _ : state)
         for (std::uint64_t i = 0; i < count; ++i)

@@ -3,6 +3,7 @@
 // client saves a large settings tree over and over; and the driver's peak memory.
 //
 //   build/release/bench/driver_throughput
+#include "bench/UTypicalSetting.h"
 #include "driver/CDriverConnection.h"
 #include "driver/CDriverServer.h"
 #include "link/ECommand.h"
@@ -32,19 +33,6 @@ pid_t gDriver = -1;
 pid_t gEcho = -1;
 constexpr const char* kEchoName = "echo";
 
-/// The tip's click threshold of the default tablet's pen: a typical 2-byte live item.
-void FillKeys(OBJECT_KEY* keys)
-{
-    ResetObjectKey(keys, kKeySlots);
-    const std::uint16_t parameters[] = {2, 4, 11, 43};
-    const std::uint32_t selectors[] = {0, 0, 1, 0};
-    for (int i = 0; i < 4; ++i)
-    {
-        keys[i].parameter = parameters[i];
-        keys[i].selector = selectors[i];
-    }
-}
-
 void RunGets(benchmark::State& state, const char* name)
 {
     auto connection = CDriverConnection::Open(gDirectory + "/" + name);
@@ -54,7 +42,7 @@ void RunGets(benchmark::State& state, const char* name)
         return;
     }
     OBJECT_KEY keys[kKeySlots];
-    FillKeys(keys);
+    FillTypicalSettingKeys(keys);
     std::vector<std::uint8_t> value(2);
     for (auto _ : state)
     {
