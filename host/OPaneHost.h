@@ -41,11 +41,22 @@ public:
     void Stop();
 
     /// One act of the user on a control: pressing the button of tag, or choosing the entry of
-    /// the pop-up of tag.
+    /// the pop-up of tag. A button without a tag (About, Diagnose) is named by its object name
+    /// instead, looked for in the open dialog first, then in the main view.
     struct SClick
     {
-        int tag = 0;
-        int entry = -1; ///< -1: press
+        SClick(int tag = 0, int entry = -1) : tag(tag), entry(entry) {}
+        /// Pressing the button whose object name is name.
+        static SClick Named(const QString& name)
+        {
+            SClick click;
+            click.name = name;
+            return click;
+        }
+
+        int tag;
+        int entry;    ///< -1: press
+        QString name; ///< the button's object name when tag is 0
     };
 
     /// Selects the tab with identifier as the user would; false when it is not shown.
@@ -64,6 +75,8 @@ public:
 
 private:
     void WatchForDriver();
+    /// The control a click acts on; none with error when there is none.
+    QWidget* ClickTarget(const SClick& click, QString& error) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPluginLoader mLoader;
