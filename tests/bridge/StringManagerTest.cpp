@@ -333,7 +333,10 @@ TEST(ShippedStrings, EnglishHasTheTextsThePaneAsksFor)
     ASSERT_TRUE(localizable && devices);
     for (const char* key :
          {"No driver error.", "Version mismatch string.", "No compatible tablet string.",
-          "No manual string.", "Ink off title", "Ink off message", "Yes", "No", "Cancel"})
+          "Unsupported tablet string.", "Unsupported tablets string.", "Tablet with model",
+          "Tablet list separator", "Tablet list last separator", "Unnamed tablet",
+          "Unknown driver version", "No tablet chosen string.", "No manual string.",
+          "Ink off title", "Ink off message", "Yes", "No", "Cancel"})
     {
         SCOPED_TRACE(key);
         const std::string* text = localizable->Find(key);
