@@ -148,8 +148,9 @@ void OPaneHost::WatchForDriver()
 {
     if (!mPane)
         return;
-    const bool again = mPane->DriverLoaded() ? mPane->DriverChanged()
-                                             : mWaitingForDriver && mPane->DriverAnswers();
+    // A driver that answers but does not fit starts the pane again only once it answers
+    // otherwise (another version, other tablets, or not at all).
+    const bool again = mPane->DriverChanged() || (mWaitingForDriver && mPane->DriverAnswers());
     if (!again)
         return;
     // The tab the user was on, kept through a start without a driver.

@@ -16,7 +16,8 @@
 /// destroyed at close). While no driver answers it watches for one and starts the pane again
 /// when it appears; when the driver the pane showed goes away or is started again, it starts
 /// the pane again at once (which then says that no driver runs, or shows the new one), on the
-/// tab the user was on.
+/// tab the user was on. A pane whose driver answered but did not fit (versions, tablets) is
+/// started again when that driver answers otherwise.
 class OPaneHost : public QObject
 {
     Q_OBJECT

@@ -307,6 +307,50 @@ TEST_F(PaneEndToEnd, StartupFailuresSayWhatTheyAreAboutOnceAndAboutAndDiagnostic
     }
 }
 
+TEST_F(PaneEndToEnd, APaneShowingAMessageStartsAgainOnceTheDriverAnswersOtherwise)
+{
+    const std::string profiles = PENVIA_SOURCE_DIR "/driver/profiles/";
+    ASSERT_TRUE(StartDriver({"--driver-version", "4.0.0"}));
+    StartPane();
+    const auto message = [this]
+    {
+        const QLabel* label = host->Pane() != nullptr
+                                  ? Pane().MainView()->findChild<QLabel*>("mMessageField")
+                                  : nullptr;
+        return label != nullptr ? label->text() : QString();
+    };
+    ASSERT_TRUE(message().contains("version 4.0.0")) << message().toStdString();
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        const char* says;
+    } steps[] = {
+        {"the driver stops", [&] { driver.Stop(); }, "not running"},
+        {"a driver with an unsupported tablet starts",
+         [&] {
+             ASSERT_TRUE(StartDriver({"--profile", profiles + "incompatible-tablet.json"}));
+         },
+         "Penvia Legacy 70"},
+        {"the tablet is unplugged",
+         [&] {
+             Ctl({"set", "tablet:0/172", "0"});
+         },
+         "No tablet is connected"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        const int starts = host->StartCount();
+        step.change();
+        ASSERT_TRUE(WaitFor([&] { return host->StartCount() > starts; }, 5000));
+        EXPECT_TRUE(message().contains(step.says)) << message().toStdString();
+        EXPECT_FALSE(WaitFor([&] { return host->StartCount() > starts + 1; },
+                             2 * OPaneHost::kDriverWatchIntervalMs))
+            << "one start for one change";
+    }
+}
+
 TEST_F(PaneEndToEnd, TheAboutBoxShowsBothVersionsAndEndsWithOK)
 {
     ASSERT_TRUE(StartDriver());

@@ -140,6 +140,8 @@ void com_kolvo_OTabletPrefPane::mainViewDidLoad()
     {
         ShowStartupMessage(result);
         mDriverLoaded = 0;
+        // A driver that answered but did not fit is watched for answering otherwise.
+        RememberDriver();
         return;
     }
     mDriverLoaded = 1;
