@@ -208,8 +208,8 @@ void com_kolvo_OTabletPrefPane::ShowStartupMessage(OSErr16 result)
         field->setTextInteractionFlags(Qt::NoTextInteraction);
         field->setMinimumHeight(68);
         QWidget* parent = mTabView->parentWidget();
-        if (auto* layout =
-                parent != nullptr ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr)
+        auto* layout = parent != nullptr ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+        if (layout != nullptr)
             layout->insertWidget(layout->indexOf(mTabView.data()), field, 1);
         else
         {
@@ -217,6 +217,12 @@ void com_kolvo_OTabletPrefPane::ShowStartupMessage(OSErr16 result)
             field->setGeometry(mTabView->geometry().x(), 200, mTabView->geometry().width(), 68);
         }
         mTabView->hide();
+        // A pane started again goes into a window on screen: the message takes its place there
+        // at once, not at the next turn of the event loop (a layout shows a widget added to a
+        // shown window only then).
+        field->show();
+        if (layout != nullptr)
+            layout->activate();
         mMessageField = field;
     }
     if (auto* version = qobject_cast<QWidget*>(
