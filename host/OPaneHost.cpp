@@ -148,8 +148,9 @@ void OPaneHost::WatchForDriver()
 {
     if (!mPane)
         return;
-    const bool again = mPane->DriverLoaded() ? mPane->DriverChanged()
-                                             : mWaitingForDriver && mPane->DriverAnswers();
+    // A driver that answers but does not fit starts the pane again only once it answers
+    // otherwise (another version, other tablets, or not at all).
+    const bool again = mPane->DriverChanged() || (mWaitingForDriver && mPane->DriverAnswers());
     if (!again)
         return;
     // The tab the user was on, kept through a start without a driver.
@@ -179,20 +180,37 @@ bool OPaneHost::SelectTab(int identifier)
     return mPane && mPane->SelectTab(identifier);
 }
 
+QWidget* OPaneHost::ClickTarget(const SClick& click, QString& error) const
+{
+    if (click.name.isEmpty())
+    {
+        auto* widget = qobject_cast<QWidget*>(mPane ? mPane->ControlForTag(click.tag) : nullptr);
+        if (widget == nullptr)
+            error = QStringLiteral("the pane has no control with the tag %1").arg(click.tag);
+        return widget;
+    }
+    // A dialog that is open takes the window's input: its buttons come first.
+    for (const QWidget* within : {QApplication::activeModalWidget(),
+                                  mPane ? mPane->MainView() : static_cast<QWidget*>(nullptr)})
+        if (within != nullptr)
+            if (auto* button = within->findChild<QAbstractButton*>(click.name))
+                return button;
+    error = QStringLiteral("the pane shows no button named %1").arg(click.name);
+    return nullptr;
+}
+
 bool OPaneHost::Click(const SClick& click, QString& error)
 {
-    QObject* control = mPane ? mPane->ControlForTag(click.tag) : nullptr;
-    auto* widget = qobject_cast<QWidget*>(control);
+    QWidget* widget = ClickTarget(click, error);
     if (widget == nullptr)
-    {
-        error = QStringLiteral("the pane has no control with the tag %1").arg(click.tag);
         return false;
-    }
+    const QString which = click.name.isEmpty()
+                              ? QStringLiteral("the control with the tag %1").arg(click.tag)
+                              : QStringLiteral("the button %1").arg(click.name);
     // The main window may not be on screen yet: what counts is whether the control shows in it.
     if (!widget->isVisibleTo(widget->window()) || !widget->isEnabled())
     {
-        error = QStringLiteral("the control with the tag %1 is hidden or disabled now")
-                    .arg(click.tag);
+        error = QStringLiteral("%1 is hidden or disabled now").arg(which);
         return false;
     }
     if (auto* popup = qobject_cast<QComboBox*>(widget); popup != nullptr && click.entry >= 0)

@@ -16,7 +16,8 @@
 /// destroyed at close). While no driver answers it watches for one and starts the pane again
 /// when it appears; when the driver the pane showed goes away or is started again, it starts
 /// the pane again at once (which then says that no driver runs, or shows the new one), on the
-/// tab the user was on.
+/// tab the user was on. A pane whose driver answered but did not fit (versions, tablets) is
+/// started again when that driver answers otherwise.
 class OPaneHost : public QObject
 {
     Q_OBJECT
@@ -41,11 +42,22 @@ public:
     void Stop();
 
     /// One act of the user on a control: pressing the button of tag, or choosing the entry of
-    /// the pop-up of tag.
+    /// the pop-up of tag. A button without a tag (About, Diagnose) is named by its object name
+    /// instead, looked for in the open dialog first, then in the main view.
     struct SClick
     {
-        int tag = 0;
-        int entry = -1; ///< -1: press
+        SClick(int tag = 0, int entry = -1) : tag(tag), entry(entry) {}
+        /// Pressing the button whose object name is name.
+        static SClick Named(const QString& name)
+        {
+            SClick click;
+            click.name = name;
+            return click;
+        }
+
+        int tag;
+        int entry;    ///< -1: press
+        QString name; ///< the button's object name when tag is 0
     };
 
     /// Selects the tab with identifier as the user would; false when it is not shown.
@@ -64,6 +76,8 @@ public:
 
 private:
     void WatchForDriver();
+    /// The control a click acts on; none with error when there is none.
+    QWidget* ClickTarget(const SClick& click, QString& error) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPluginLoader mLoader;

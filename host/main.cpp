@@ -2,6 +2,7 @@
 #include "host/OPaneHost.h"
 
 #include <QApplication>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 namespace
 {
 constexpr const char* kUsage =
-    "Usage: penvia [--bundle PATH] [--screenshot FILE [--tab ID] [--click TAG[=N]]...]\n"
+    "Usage: penvia [--bundle PATH] [--screenshot FILE [--tab ID] [--click TAG[=N]|NAME]...]\n"
     "Shows the pen tablet settings pane of the bundle Penvia.prefPane.\n"
     "\n"
     "  --bundle PATH      load the pane bundle at PATH instead of the one found\n"
@@ -24,6 +25,8 @@ constexpr const char* kUsage =
     "                     TAG, or choose entry N of the pop-up whose tag is TAG, as the user\n"
     "                     would (repeatable, in order); the picture then shows the dialog\n"
     "                     that is open, if any\n"
+    "  --click NAME       with --screenshot: press the button named NAME (mAboutButton,\n"
+    "                     mDiagnoseButton), in the open dialog or else in the window\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -47,9 +50,14 @@ bool ParsePositive(const char* text, int& number)
     return true;
 }
 
-/// Reads TAG or TAG=N (N may be 0: the first entry).
+/// Reads TAG, TAG=N (N may be 0: the first entry) or the object name of a button.
 bool ParseClick(const std::string& text, OPaneHost::SClick& click)
 {
+    if (!text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_'))
+    {
+        click = OPaneHost::SClick::Named(QString::fromStdString(text));
+        return true;
+    }
     const std::size_t equals = text.find('=');
     if (!ParsePositive(text.substr(0, equals).c_str(), click.tag))
         return false;
@@ -114,8 +122,9 @@ int main(int argc, char** argv)
         {
             OPaneHost::SClick click;
             if (!ParseClick(argv[++i], click))
-                return Fail(std::string("--click takes a tag such as 1204 or a tag and an entry "
-                                        "such as 1202=3, not ") +
+                return Fail(std::string("--click takes a tag such as 1204, a tag and an entry "
+                                        "such as 1202=3, or a button name such as "
+                                        "mAboutButton, not ") +
                             argv[i]);
             options.clicks.push_back(click);
         }

@@ -4,6 +4,7 @@
 #include "link/CObjectFactory.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 CStringManager* CStringManager::sInstance = nullptr;
@@ -68,4 +69,16 @@ void CStringManager::DisposeInstance()
 {
     delete sInstance;
     sInstance = nullptr;
+}
+
+OSErr16 CStringManager::GetStringCopyIfAny(const char* table, unsigned short index, char* out)
+{
+    if (const OSErr16 err = GetStringCopy(table, index, out); err != kNoErr)
+        return err;
+    char key[kStringBufferSize];
+    std::snprintf(key, sizeof key, "%s:%u", table, static_cast<unsigned>(index));
+    if (std::strcmp(out, key) != 0)
+        return kNoErr;
+    out[0] = '\0';
+    return kErrNotFound;
 }

@@ -19,6 +19,11 @@ public:
     virtual OSErr16 Init();
     /// Copies text index of table into out (256 bytes); non-zero when there is none.
     virtual OSErr16 GetStringCopy(const char* table, unsigned short index, char* out) = 0;
+    /// Copies text index of table into out as GetStringCopy does, but answers kErrNotFound,
+    /// with out emptied, where the tables have no such text: a string manager that gives a
+    /// missing text as its key ("2100:70") gives it as none here, so that the caller's
+    /// fallback applies rather than the key showing.
+    OSErr16 GetStringCopyIfAny(const char* table, unsigned short index, char* out);
     /// The name of the key of a 4-byte keystroke meta character. The base form knows backspace
     /// and the two brackets, and gives the general index 7 for every other key; an empty meta
     /// character writes nothing and returns 0.

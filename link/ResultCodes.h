@@ -35,3 +35,10 @@ constexpr OSErr16 kErrVersionMismatch =
     4110; ///< the driver's or the pane's version is out of range
 constexpr OSErr16 kErrGeneric =
     65535; ///< no reply, time-out, missing port or bundle, nesting limit
+
+/// Whether the result of a driver request says that no driver answered it: no link could be
+/// had, no port opened, or no reply came.
+constexpr bool NoDriverAnswered(OSErr16 result)
+{
+    return result == kErrNoDriverInterface || result == kErrNoDriverPort || result == kErrGeneric;
+}

@@ -4,11 +4,13 @@
 #include "link/CDataKey.h"
 #include "link/CDriverInterface.h"
 #include "link/CObjectFactory.h"
+#include "link/CStringManager.h"
 #include "link/CUndoJournal.h"
 #include "model/CDriverObject.h"
+#include "model/CTabletObject.h"
+#include "model/UItemAccess.h"
 #include "values/CBehaviour.h"
 #include "views/CEventTranslator.h"
-#include "link/CStringManager.h"
 #include "views/CUpperView.h"
 
 #include <memory>
@@ -18,6 +20,9 @@ namespace
 {
 /// The process-wide driver root: owned here, handed out through GetDriverObject.
 std::unique_ptr<CDriverObject> sDriverRoot;
+
+/// A tablet's name, a flat string.
+constexpr std::size_t kNameSize = 256;
 
 void DisposeDriverRoot()
 {
@@ -29,15 +34,31 @@ void DisposeDriverRoot()
 
 OSErr16 CKolvoControlPanel::Init()
 {
+    mStartResult = Start();
+    if (mStartResult == kErrVersionMismatch || mStartResult == kErrNoTablet)
+    {
+        // What the driver answered, to tell later whether it answers otherwise.
+        mStartVersionRead = sDriverRoot
+                                ? UItemAccess::Read(*sDriverRoot, kItemDriverVersion, mStartVersion)
+                                : kErrNoMemory;
+        mStartTablets = HeldTabletIndexes();
+    }
+    return mStartResult;
+}
+
+OSErr16 CKolvoControlPanel::Start()
+{
     DisposeDriverRoot();
     sDriverRoot.reset(new (std::nothrow) CDriverObject);
     if (!sDriverRoot)
         return kErrNoMemory;
     SetDriverObject(sDriverRoot.get());
-    if (const OSErr16 err = sDriverRoot->Init(CDataKey()); err != kNoErr)
-        return err;
-
+    const OSErr16 started = sDriverRoot->Init(CDataKey());
+    // The view tree is made whatever the driver answered: the about box and the diagnostics
+    // open from the message that stands in for the settings, and show what they can.
     mpUpperView = CUpperView::Instance();
+    if (started != kNoErr)
+        return started;
     if (mpUpperView == nullptr)
         return kErrNoMemory;
     if (const OSErr16 err = mpUpperView->Link(sDriverRoot.get(), CKolvoView::kLinkSelf);
@@ -49,6 +70,65 @@ OSErr16 CKolvoControlPanel::Init()
         return kNoErr;
     mpUpperView->Unlink();
     return kErrNoTablet;
+}
+
+std::vector<CKolvoControlPanel::STablet> CKolvoControlPanel::Tablets() const
+{
+    std::vector<STablet> tablets;
+    if (!sDriverRoot)
+        return tablets;
+    for (std::size_t i = 0; i < sDriverRoot->HeldTabletCount(); ++i)
+    {
+        CTabletObject& tablet = *sDriverRoot->HeldTablet(i);
+        STablet found;
+        char name[kNameSize] = {};
+        if (UItemAccess::Read(tablet, kItemTabletName, name, sizeof name) == kNoErr)
+        {
+            name[kNameSize - 1] = '\0';
+            found.name = name;
+        }
+        UItemAccess::Read(tablet, kItemTabletModel, found.model);
+        found.supported = CUpperView::ModelIsCompatible(found.model);
+        tablets.push_back(std::move(found));
+    }
+    return tablets;
+}
+
+bool CKolvoControlPanel::DriverVersion(FileVersion& version) const
+{
+    return sDriverRoot && UItemAccess::Read(*sDriverRoot, kItemDriverVersion, version) == kNoErr;
+}
+
+bool CKolvoControlPanel::PaneVersion(FileVersion& version)
+{
+    CDriverInterface* link = CDriverInterface::Instance();
+    return link != nullptr && link->GetControlPanelVersion(version) == kNoErr;
+}
+
+std::vector<std::uint16_t> CKolvoControlPanel::HeldTabletIndexes()
+{
+    std::vector<std::uint16_t> indexes;
+    for (std::size_t i = 0; sDriverRoot && i < sDriverRoot->HeldTabletCount(); ++i)
+        indexes.push_back(sDriverRoot->HeldTablet(i)->DriverIndex());
+    return indexes;
+}
+
+bool CKolvoControlPanel::DriverAnswersOtherwise()
+{
+    if ((mStartResult != kErrVersionMismatch && mStartResult != kErrNoTablet) || !sDriverRoot)
+        return false;
+    // A driver that cannot tell its version is not asked again and again to the same end: only
+    // a change between telling and not telling counts.
+    FileVersion version;
+    const OSErr16 read = UItemAccess::ReadFresh(*sDriverRoot, kItemDriverVersion, version);
+    if (NoDriverAnswered(read) || (read == kNoErr) != (mStartVersionRead == kNoErr) ||
+        (read == kNoErr && version != mStartVersion))
+        return true;
+    if (mStartResult != kErrNoTablet)
+        return false;
+    if (const OSErr16 err = sDriverRoot->UpdateTabletContainerFromDriver(); err != kNoErr)
+        return NoDriverAnswered(err);
+    return HeldTabletIndexes() != mStartTablets;
 }
 
 CKolvoControlPanel::~CKolvoControlPanel()

@@ -97,7 +97,8 @@ OSErr16 CReadOnlyTabletListView::GetItemData(EItemSubdata subdata, void* out)
         text[0] = '\0';
         CStringManager* strings = CStringManager::Instance();
         if (strings != nullptr &&
-            strings->GetStringCopy(kNameTable, static_cast<unsigned short>(model), text) == kNoErr)
+            strings->GetStringCopyIfAny(kNameTable, static_cast<unsigned short>(model), text) ==
+                kNoErr)
             return kErrHandled;
         // A model without a name of its own: the name the driver gives the tablet.
         char name[kListTextSize] = {};

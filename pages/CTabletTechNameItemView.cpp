@@ -10,9 +10,9 @@ bool CTabletTechNameItemView::NameOfModel(std::uint16_t model, char* out)
     CStringManager* strings = CStringManager::Instance();
     if (strings == nullptr)
         return false;
-    if (strings->GetStringCopy(kTable, model, out) == kNoErr)
+    if (strings->GetStringCopyIfAny(kTable, model, out) == kNoErr)
         return true;
-    if (model != kUnknownModel && strings->GetStringCopy(kTable, kUnknownModel, out) == kNoErr)
+    if (model != kUnknownModel && strings->GetStringCopyIfAny(kTable, kUnknownModel, out) == kNoErr)
         return true;
     out[0] = '\0';
     return false;

@@ -1,6 +1,8 @@
 // The diagnostics dialog: live readings of the tablet chosen in its list.
 #include "pages/CTechDiagnosticSuperView.h"
 
+#include "link/CStringManager.h"
+#include "link/FileVersion.h"
 #include "model/CDataGrouping.h"
 #include "model/EDriverDataItem.h"
 #include "model/ESubordinateContainer.h"
@@ -129,6 +131,11 @@ OSErr16 MakeReadingView(const SReadingRow& row, CSuperView* dialog)
     }
     return kErrBadRequest;
 }
+
+/// The notice's texts in the string table of the diagnostics.
+constexpr const char* kTextTable = "3001";
+constexpr unsigned short kTextNoTablet = 8;
+constexpr unsigned short kTextNoDriver = 9;
 
 /// The calibration dialogs, in the order the dialog keeps them.
 constexpr EViewID kCalibrationDialogs[] = {4200, 4230, 4220, 4203};
@@ -262,7 +269,11 @@ OSErr16 CTechDiagnosticSuperView::Link(CDataGrouping* root, std::uint32_t /*inde
     // The list's control asks for its rows again at the dialog's first refresh, when its
     // questions reach the dialog.
     mpTabletList->MarkChanged();
-    return CDialogSuperView::Link(root, position);
+    if (const OSErr16 err = CDialogSuperView::Link(root, position); err != kNoErr)
+        return err;
+    if (mpLinkedGrouping == nullptr)
+        SendUpdateFor(kViewNoTablet, kUpdateValue);
+    return kNoErr;
 }
 
 OSErr16 CTechDiagnosticSuperView::InternalLink(CDataGrouping* root, std::uint32_t position,
@@ -298,7 +309,34 @@ OSErr16 CTechDiagnosticSuperView::InternalLink(CDataGrouping* root, std::uint32_
         CSuperView::Link(root, position);
     CDataGrouping* tablet = root->GetHeldSubordinate(position, kSubPrimary);
     mTabletSerial = tablet != nullptr ? tablet->Serial() : 0;
+    // Linking the dialog shows or hides the readings before its window opens, so that the
+    // window fits what it shows; the notice's text follows once the dialog takes the events
+    // (the notice asks it for its text).
+    ShowReadings(tablet != nullptr, !fromLink);
     return kNoErr;
+}
+
+void CTechDiagnosticSuperView::ShowReadings(bool tablet, bool withText)
+{
+    SendUpdateFor(kViewTabletReadings, tablet ? kUpdateShow : kUpdateHide);
+    SendUpdateFor(kViewToolReadings, tablet ? kUpdateShow : kUpdateHide);
+    SendUpdateFor(kViewNoTablet, tablet ? kUpdateHide : kUpdateShow);
+    if (!tablet && withText)
+        SendUpdateFor(kViewNoTablet, kUpdateValue);
+}
+
+OSErr16 CTechDiagnosticSuperView::WriteNoTabletText(char* out)
+{
+    // No driver, no tablets: the notice says which of the two the user has to see to.
+    FileVersion version;
+    const bool driver = mpRoot != nullptr &&
+                        !NoDriverAnswered(UItemAccess::Read(*mpRoot, kItemDriverVersion, version));
+    out[0] = '\0';
+    CStringManager* strings = CStringManager::Instance();
+    if (strings == nullptr ||
+        strings->GetStringCopy(kTextTable, driver ? kTextNoTablet : kTextNoDriver, out) != kNoErr)
+        out[0] = '\0';
+    return kErrHandled;
 }
 
 void CTechDiagnosticSuperView::FollowTabletThatWentAway()
@@ -306,6 +344,13 @@ void CTechDiagnosticSuperView::FollowTabletThatWentAway()
     if (mpRoot == nullptr)
         return;
     CDataGrouping* linked = mpLinkedGrouping;
+    if (linked == nullptr)
+    {
+        // Nothing was there to read: a tablet the list has found since is read at once.
+        if (mpRoot->GetHeldSubordinate(0, kSubPrimary) != nullptr)
+            InternalLink(mpRoot, FirstPositionToRead(), false);
+        return;
+    }
     bool tabletHeld = linked == nullptr;
     bool toolHeld = mpTool == nullptr;
     for (std::uint32_t i = 0; !tabletHeld; ++i)
@@ -334,18 +379,25 @@ void CTechDiagnosticSuperView::FollowTabletThatWentAway()
         return;
     // The tablet went away: the readings follow the root's current tablet, or the first.
     CSuperView::Unlink();
-    std::uint16_t position = 0;
-    UItemAccess::Read(*mpRoot, kItemSelectedRow, position);
-    if (mpRoot->GetHeldSubordinate(position, kSubPrimary) == nullptr)
-        position = 0;
+    const std::uint32_t position = FirstPositionToRead();
     if (mpRoot->GetHeldSubordinate(position, kSubPrimary) == nullptr)
     {
         mTabletSerial = 0;
         mTabletModel = 0;
         SendUpdateFor(kViewCalibrate, kUpdateHide);
+        ShowReadings(false, true);
         return;
     }
     InternalLink(mpRoot, position, false);
+}
+
+std::uint32_t CTechDiagnosticSuperView::FirstPositionToRead() const
+{
+    std::uint16_t position = 0;
+    UItemAccess::Read(*mpRoot, kItemSelectedRow, position);
+    if (mpRoot->GetHeldSubordinate(position, kSubPrimary) == nullptr)
+        position = 0;
+    return position;
 }
 
 OSErr16 CTechDiagnosticSuperView::Unlink()
@@ -354,6 +406,7 @@ OSErr16 CTechDiagnosticSuperView::Unlink()
         SendUpdateFor(mRegistrations[i].view->ViewID(), kUpdateShow);
     SendUpdateFor(kViewToolNameLabel, kUpdateShow);
     SendUpdateFor(kViewToolNameLabel2, kUpdateShow);
+    ShowReadings(true, false);
     CDialogSuperView::Unlink();
     mpToolNameView->Unlink();
     mpToolNumberView->Unlink();
@@ -361,6 +414,7 @@ OSErr16 CTechDiagnosticSuperView::Unlink()
     mpDriverVersionView->Unlink();
     mpOptionsView->Unlink();
     mpTabletList->Unlink();
+    mpRoot = nullptr;
     mpTool = nullptr;
     mToolSerial = 0;
     return kNoErr;
@@ -437,6 +491,9 @@ OSErr16 CTechDiagnosticSuperView::EventHandler(SEvent* event)
     if (event->eventID == kEventSetRevert)
         return kNoErr;
     FollowTabletThatWentAway();
+    if (event->eventID == kEventGetValue && event->viewID == kViewNoTablet &&
+        event->eventData != nullptr)
+        return WriteNoTabletText(static_cast<char*>(event->eventData));
     if (event->eventID == kEventGetValue && event->viewID == kViewToolSerial)
         FollowToolInProximity();
     else if (event->eventID == kEventSetValue)
@@ -451,7 +508,8 @@ OSErr16 CTechDiagnosticSuperView::EventHandler(SEvent* event)
     OSErr16 result = CDialogSuperView::EventHandler(event);
     bool taken = result == kErrHandled;
     CKolvoView* takenBy = nullptr;
-    if (!taken && mpLinkedGrouping != nullptr)
+    // The driver's version, its options and the tablet list answer without a tablet too.
+    if (!taken && mpRoot != nullptr)
         for (CKolvoView* view : OwnedViews())
         {
             result = view->EventHandler(event);

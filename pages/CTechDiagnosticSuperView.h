@@ -19,13 +19,17 @@ class CToolNameItemView;
 /// inspect), whether a tool is in proximity, the tool's identity, name and type, its raw
 /// position and other readings, the state of its switches, and the calibration dialogs of the
 /// tablets that need them. Every reading comes with a view that greys its label when the
-/// reading is unavailable.
+/// reading is unavailable. Without a tablet to read, a notice says why in place of the
+/// readings, and a tablet that turns up is read at once.
 class CTechDiagnosticSuperView : public CDialogSuperView
 {
 public:
     enum : EViewID
     {
         kViewCalibrate = 3002,
+        kViewNoTablet = 3004,       ///< says why nothing is read; shown only without a tablet
+        kViewTabletReadings = 3005, ///< the tablet's readings, hidden without a tablet
+        kViewToolReadings = 3006,   ///< the tool's readings, hidden without a tablet
         kViewDriverVersion = 3010,
         kViewTabletList = 3020,
         kViewToolName = 3036,
@@ -71,6 +75,14 @@ private:
     /// links the readings to a tablet that is (or to none), so that no view reads the items of
     /// one that went away.
     void FollowTabletThatWentAway();
+    /// The position of the tablet to read when the one read went away or none was read: the
+    /// root's current tablet, else the first.
+    std::uint32_t FirstPositionToRead() const;
+    /// Shows the readings, or in their place the notice that says why there are none (and,
+    /// withText, has the notice ask for its text).
+    void ShowReadings(bool tablet, bool withText);
+    /// The notice's text (table "3001"): no tablet connected, or no driver running.
+    OSErr16 WriteNoTabletText(char* out);
     /// The owned views in the order events are offered to them.
     std::array<CKolvoView*, 6> OwnedViews() const;
 

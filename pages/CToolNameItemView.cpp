@@ -44,7 +44,8 @@ void CToolNameItemView::ConvertToolNameString(const char* name, char* out)
     out[0] = '\0';
     CStringManager* strings = CStringManager::Instance();
     if (strings != nullptr &&
-        strings->GetStringCopy(kTable, static_cast<unsigned short>(identifier), out) != kNoErr &&
+        strings->GetStringCopyIfAny(kTable, static_cast<unsigned short>(identifier), out) !=
+            kNoErr &&
         strings->GetStringCopy(kTable, kFallbackIndex, out) != kNoErr)
         out[0] = '\0';
     out[kTextSize - 1] = '\0';

@@ -234,6 +234,13 @@ OSErr16 CUpperView::GetFirstCompatibleTablet(CDataGrouping* root, std::int32_t& 
     return kErrNoTablet;
 }
 
+CDataGrouping* CUpperView::InformationRoot() const
+{
+    if (Root() != nullptr)
+        return Root();
+    return GetDriverObject();
+}
+
 CDataGrouping* CUpperView::Tablet() const
 {
     return TabletAt(Root(), mTabletIndex);

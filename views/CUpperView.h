@@ -121,6 +121,9 @@ private:
     static CDataGrouping* TabletAt(CDataGrouping* root, std::int32_t position);
     /// The root of the link (the root, or its subordinate chosen by the link index).
     CDataGrouping* Root() const { return mpLinkedGrouping; }
+    /// What the about box and the diagnostics show: the root of the link, or, when no tablet
+    /// could be shown or the driver did not answer or fit, the driver root as start-up left it.
+    CDataGrouping* InformationRoot() const;
     /// The shown tablet, or none.
     CDataGrouping* Tablet() const;
     /// The page of a tab and the grouping it links to; false for an unknown tab.

@@ -318,10 +318,10 @@ OSErr16 CUpperView::EventHandler(SEvent* event)
     switch (event->viewID)
     {
     case kViewOpenDiagnostics:
-        mpTechDiagnosticView->Link(Root(), kLinkSelf);
+        mpTechDiagnosticView->Link(InformationRoot(), kLinkSelf);
         return kNoErr;
     case kViewOpenAbout:
-        mpAboutView->Link(Root(), kLinkSelf);
+        mpAboutView->Link(InformationRoot(), kLinkSelf);
         return kNoErr;
     case kViewAdvancedButton:
         mpAdvancedView->Link(Root(), kLinkSelf);

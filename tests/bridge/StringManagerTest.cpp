@@ -127,6 +127,12 @@ TEST_F(StringManager, LooksInTheDefaultTableThenInDevices)
     EXPECT_STREQ(out, "1089:13");
     ASSERT_EQ(manager->GetStringCopy("1089", 65535, out), kNoErr);
     EXPECT_STREQ(out, "1089:65535");
+
+    // Where a caller has a fallback of its own, a missing text is none, not its key.
+    EXPECT_EQ(manager->GetStringCopyIfAny("1089", 13, out), kErrNotFound);
+    EXPECT_STREQ(out, "");
+    ASSERT_EQ(manager->GetStringCopyIfAny("2400", 1, out), kNoErr);
+    EXPECT_STREQ(out, "Pen");
 }
 
 TEST_F(StringManager, FollowsTheUsersLanguage)
@@ -327,7 +333,10 @@ TEST(ShippedStrings, EnglishHasTheTextsThePaneAsksFor)
     ASSERT_TRUE(localizable && devices);
     for (const char* key :
          {"No driver error.", "Version mismatch string.", "No compatible tablet string.",
-          "No manual string.", "Ink off title", "Ink off message", "Yes", "No", "Cancel"})
+          "Unsupported tablet string.", "Unsupported tablets string.", "Tablet with model",
+          "Tablet list separator", "Tablet list last separator", "Unnamed tablet",
+          "Unknown driver version", "No tablet chosen string.", "No manual string.",
+          "Ink off title", "Ink off message", "Yes", "No", "Cancel"})
     {
         SCOPED_TRACE(key);
         const std::string* text = localizable->Find(key);
@@ -335,7 +344,8 @@ TEST(ShippedStrings, EnglishHasTheTextsThePaneAsksFor)
         EXPECT_FALSE(text->empty());
     }
     // The titles of the function menus and the names of the common keystrokes.
-    for (const char* key : {"1089:1", "1089:24", "1089:1000", "1250:7", "1250:13", "1250:28"})
+    for (const char* key : {"1089:1", "1089:24", "1089:1000", "1250:7", "1250:13", "1250:28",
+                            "1101:1", "1101:2", "3001:8", "3001:9"})
     {
         SCOPED_TRACE(key);
         EXPECT_NE(localizable->Find(key), nullptr);

@@ -4,8 +4,11 @@
 #include "tests/e2e/PaneTestSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QTabWidget>
+#include <fstream>
+#include <functional>
 
 namespace
 {
@@ -184,36 +187,169 @@ TEST_F(PaneEndToEnd, WithoutADriverTheMessageShowsThenThePaneOnceOneStarts)
     ExpectControlsShowTheTree();
 }
 
-TEST_F(PaneEndToEnd, StartupFailuresShowTheirMessagesAndHideTheDriverVersion)
+TEST_F(PaneEndToEnd, StartupFailuresSayWhatTheyAreAboutOnceAndAboutAndDiagnosticsStillOpen)
 {
+    const std::string profiles = PENVIA_SOURCE_DIR "/driver/profiles/";
+    // Two tablets of models the pane does not support, one of them without a name.
+    const std::string twoUnsupported = prefs.Path() + "/two-unsupported.json";
+    std::ofstream(twoUnsupported) << R"({"name": "two-unsupported", "tablets": [
+        {"model": 70, "name": "Penvia Legacy 70", "tools": [{"type": 2, "serial": 1}]},
+        {"model": 71, "name": "", "tools": [{"type": 2, "serial": 2}]}]})";
     struct Row
     {
         const char* name;
+        bool driver;
         std::vector<std::string> driverArguments;
-        const char* text;
+        std::vector<const char*> says; ///< parts of the message
+        const char* driverVersion;     ///< as the about box and the diagnostics show it
+        const char* diagnosticsTablet; ///< the tablet the diagnostics read; none: the notice
     } rows[] = {
-        {"versions", {"--driver-version", "4.0.0"}, "does not match"},
+        {"versions",
+         true,
+         {"--driver-version", "4.0.0"},
+         {"settings (6.0.0)", "(version 4.0.0)", "Install"},
+         "4.0.0-0",
+         "Penvia Tablet M"},
         {"no tablet",
-         {"--profile", PENVIA_SOURCE_DIR "/driver/profiles/no-tablet.json"},
-         "No supported tablet"},
+         true,
+         {"--profile", profiles + "no-tablet.json"},
+         {"No tablet is connected", "as soon as it is connected"},
+         "6.3.0-0",
+         nullptr},
+        {"unsupported model",
+         true,
+         {"--profile", profiles + "incompatible-tablet.json"},
+         {"Penvia Legacy 70 (model 70)", "does not support", "Connect a supported tablet"},
+         "6.3.0-0",
+         "Penvia Legacy 70"},
+        {"unsupported models",
+         true,
+         {"--profile", twoUnsupported},
+         {"tablets are models",
+          ": Penvia Legacy 70 (model 70) and a tablet without a name (model 71)."},
+         "6.3.0-0",
+         "Penvia Legacy 70"},
+        {"no driver",
+         false,
+         {},
+         {"not running", "Start the tablet driver"},
+         "Not running",
+         nullptr},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(StartDriver(row.driverArguments)) << driver.Log();
+        if (row.driver)
+        {
+            ASSERT_TRUE(StartDriver(row.driverArguments)) << driver.Log();
+        }
         StartPane();
         ASSERT_FALSE(Pane().DriverLoaded());
-        auto* message = Pane().MainView()->findChild<QLabel*>("mMessageField");
-        ASSERT_NE(message, nullptr);
-        EXPECT_TRUE(message->text().contains(row.text)) << message->text().toStdString();
+        // One message, on the page: no dialog says it again.
+        EXPECT_EQ(OpenDialog(0), nullptr);
+        const QList<QLabel*> messages = Pane().MainView()->findChildren<QLabel*>("mMessageField");
+        ASSERT_EQ(messages.size(), 1);
+        const QString text = messages.front()->text();
+        for (const char* part : row.says)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << text.toStdString();
         auto* version = qobject_cast<QWidget*>(Pane().ControlForTag(kDriverVersion));
         ASSERT_NE(version, nullptr);
         EXPECT_FALSE(version->isVisible());
+
+        // About opens and gives both versions, or says that no driver runs.
+        auto* about = Pane().MainView()->findChild<QAbstractButton*>("mAboutButton");
+        ASSERT_NE(about, nullptr);
+        about->click();
+        QDialog* box = OpenDialog(2250);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel*>(Pane().ControlForTag(2251))->text(), "6.0.0?1");
+        EXPECT_EQ(qobject_cast<QLabel*>(Pane().ControlForTag(2252))->text(), row.driverVersion);
+        EXPECT_TRUE(Pane().ControlForTag(2252)->property("visible").toBool());
+
+        // Its Diagnose button opens the diagnostics, which read the tablet there is or say why
+        // there is none.
+        box->findChild<QAbstractButton*>("mDiagnoseButton")->click();
+        QDialog* diagnostics = OpenDialog(3000);
+        ASSERT_NE(diagnostics, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel*>(Pane().ControlForTag(3010))->text(), row.driverVersion);
+        auto* notice = qobject_cast<QLabel*>(Pane().ControlForTag(3004));
+        auto* tablet = qobject_cast<QWidget*>(Pane().ControlForTag(3005));
+        auto* tool = qobject_cast<QWidget*>(Pane().ControlForTag(3006));
+        ASSERT_TRUE(notice != nullptr && tablet != nullptr && tool != nullptr);
+        if (row.diagnosticsTablet != nullptr)
+        {
+            EXPECT_FALSE(notice->isVisible());
+            EXPECT_TRUE(tablet->isVisible() && tool->isVisible());
+            EXPECT_EQ(qobject_cast<QComboBox*>(Pane().ControlForTag(3020))->currentText(),
+                      row.diagnosticsTablet);
+        }
+        else
+        {
+            EXPECT_TRUE(notice->isVisible());
+            EXPECT_FALSE(tablet->isVisible() || tool->isVisible()) << "no empty readings";
+            EXPECT_TRUE(notice->text().contains(row.driver ? "No tablet is connected"
+                                                           : "driver is not running"))
+                << notice->text().toStdString();
+        }
+        diagnostics->reject();
+        EXPECT_EQ(OpenDialog(0), nullptr);
+
+        // Alt with About goes to the diagnostics straight away.
+        qint32 zero = 0;
+        Pane().SendToTree(1, 2253, &zero);
+        diagnostics = OpenDialog(3000);
+        ASSERT_NE(diagnostics, nullptr);
+        diagnostics->reject();
+
         // A driver that answers but does not fit is not taken for one that appeared.
         EXPECT_FALSE(WaitFor([&] { return host->StartCount() > 1; },
                              2 * OPaneHost::kDriverWatchIntervalMs));
         host.reset();
         driver.Stop();
+    }
+}
+
+TEST_F(PaneEndToEnd, APaneShowingAMessageStartsAgainOnceTheDriverAnswersOtherwise)
+{
+    const std::string profiles = PENVIA_SOURCE_DIR "/driver/profiles/";
+    ASSERT_TRUE(StartDriver({"--driver-version", "4.0.0"}));
+    StartPane();
+    const auto message = [this]
+    {
+        const QLabel* label = host->Pane() != nullptr
+                                  ? Pane().MainView()->findChild<QLabel*>("mMessageField")
+                                  : nullptr;
+        return label != nullptr ? label->text() : QString();
+    };
+    ASSERT_TRUE(message().contains("version 4.0.0")) << message().toStdString();
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        const char* says;
+    } steps[] = {
+        {"the driver stops", [&] { driver.Stop(); }, "not running"},
+        {"a driver with an unsupported tablet starts",
+         [&] {
+             ASSERT_TRUE(StartDriver({"--profile", profiles + "incompatible-tablet.json"}));
+         },
+         "Penvia Legacy 70"},
+        {"the tablet is unplugged",
+         [&] {
+             Ctl({"set", "tablet:0/172", "0"});
+         },
+         "No tablet is connected"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        const int starts = host->StartCount();
+        step.change();
+        ASSERT_TRUE(WaitFor([&] { return host->StartCount() > starts; }, 5000));
+        EXPECT_TRUE(message().contains(step.says)) << message().toStdString();
+        EXPECT_FALSE(WaitFor([&] { return host->StartCount() > starts + 1; },
+                             2 * OPaneHost::kDriverWatchIntervalMs))
+            << "one start for one change";
     }
 }
 

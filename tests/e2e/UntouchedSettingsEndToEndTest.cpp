@@ -51,8 +51,8 @@ const QSet<int> kFunctionsWithDialogs = {8, 9, 16, 17, 23, 33, 11};
 constexpr int kPopupAddTag = 1517;
 const QSet<int> kPopupAddWithDialogs = {1501, 1502};
 
-/// The select-tablet windows that ask at start when the driver has not chosen a tablet.
-const QSet<int> kTabletChoosers = {2900, 2901};
+/// The select-tablet window that asks at start when the driver has not chosen a tablet.
+const QSet<int> kTabletChoosers = {2901};
 
 void PrintTo(const SProfileCase& profile, std::ostream* out)
 {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -107,7 +108,10 @@ TEST_F(ControlPanelTest, VersionCheckOverTheRealDriver)
             CKolvoControlPanel panel;
             EXPECT_EQ(panel.Init(), row.result);
             EXPECT_EQ(PaneRunning(), "1") << "told before the versions are compared";
-            EXPECT_EQ(panel.UpperView() != nullptr, row.result == kNoErr);
+            // The view tree is made either way, for the about box and the diagnostics; only
+            // versions that fit link it.
+            ASSERT_NE(panel.UpperView(), nullptr);
+            EXPECT_EQ(panel.UpperView()->LinkedGrouping() != nullptr, row.result == kNoErr);
         }
         EXPECT_EQ(PaneRunning(), "0") << "a failed start-up is torn down like a good one";
         ExpectTornDown();
@@ -136,12 +140,101 @@ TEST_F(ControlPanelTest, DriverWithoutACompatibleTabletGivesNoTabletAndLeavesThe
     }
 }
 
+TEST_F(ControlPanelTest, AStartThatShowsAMessageTellsTheTabletsAndTheDriversVersion)
+{
+    struct SRow
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        OSErr16 result;
+        const char* version; ///< major.minor.bug-fix
+        std::vector<CKolvoControlPanel::STablet> tablets;
+    } rows[] = {
+        {"unsupported model",
+         {"--profile", ShippedProfile("incompatible-tablet")},
+         kErrNoTablet,
+         "6.3.0",
+         {{"Penvia Legacy 70", 70, false}}},
+        {"no tablet", {"--profile", ShippedProfile("no-tablet")}, kErrNoTablet, "6.3.0", {}},
+        {"versions", {"--driver-version", "4.0.0"}, kErrVersionMismatch, "4.0.0", {}},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        StartDriver(row.arguments);
+        {
+            CKolvoControlPanel panel;
+            ASSERT_EQ(panel.Init(), row.result);
+            FileVersion version;
+            ASSERT_TRUE(panel.DriverVersion(version));
+            EXPECT_EQ(std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+                          std::to_string(version.bugFix),
+                      row.version);
+            const std::vector<CKolvoControlPanel::STablet> tablets = panel.Tablets();
+            ASSERT_EQ(tablets.size(), row.tablets.size());
+            for (std::size_t i = 0; i < tablets.size(); ++i)
+            {
+                EXPECT_EQ(tablets[i].name, row.tablets[i].name);
+                EXPECT_EQ(tablets[i].model, row.tablets[i].model);
+                EXPECT_EQ(tablets[i].supported, row.tablets[i].supported);
+            }
+        }
+        mDriver.reset();
+    }
+}
+
+TEST_F(ControlPanelTest, AStartThatShowsAMessageNoticesOnlyADriverThatAnswersOtherwise)
+{
+    struct SRow
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> change; ///< tabletctl arguments; none: the driver stops
+    } rows[] = {
+        {"a tablet unplugged",
+         {"--profile", ShippedProfile("incompatible-tablet")},
+         {"set", "tablet:0/172", "0"}},
+        {"no tablet, the driver stops", {"--profile", ShippedProfile("no-tablet")}, {}},
+        {"versions, the driver stops", {"--driver-version", "4.0.0"}, {}},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        StartDriver(row.arguments);
+        CKolvoControlPanel panel;
+        ASSERT_NE(panel.Init(), kNoErr);
+        // Asked again and again, a driver that answers as before calls for no new start.
+        EXPECT_FALSE(panel.DriverAnswersOtherwise());
+        EXPECT_FALSE(panel.DriverAnswersOtherwise());
+        if (row.change.empty())
+            mDriver.reset();
+        else
+        {
+            std::string out;
+            ASSERT_EQ(mDriver->Control(TABLETCTL_PATH, row.change, out), 0) << out;
+        }
+        EXPECT_TRUE(panel.DriverAnswersOtherwise());
+        mDriver.reset();
+    }
+    // A start that shows the settings leaves the watching to the pane's own checks.
+    StartDriver({});
+    CKolvoControlPanel panel;
+    ASSERT_EQ(panel.Init(), kNoErr);
+    EXPECT_FALSE(panel.DriverAnswersOtherwise());
+}
+
 TEST_F(ControlPanelTest, NoDriverAtAllIsTheLinkFailureAndLeavesNothingBehind)
 {
     {
         CKolvoControlPanel panel;
         EXPECT_EQ(panel.Init(), kErrNoDriverInterface);
-        EXPECT_EQ(panel.UpperView(), nullptr);
+        ASSERT_NE(panel.UpperView(), nullptr) << "made for the about box and the diagnostics";
+        EXPECT_EQ(panel.UpperView()->LinkedGrouping(), nullptr);
+        EXPECT_EQ(CEventTranslator::Instance()->TopView(), panel.UpperView());
+        EXPECT_TRUE(panel.Tablets().empty());
+        FileVersion version;
+        EXPECT_FALSE(panel.DriverVersion(version));
+        EXPECT_FALSE(panel.DriverAnswersOtherwise()) << "the host watches for a driver itself";
     }
     ExpectTornDown();
     // A second start-up in the same process starts from nothing again.

@@ -8,6 +8,7 @@
 #include "pages/CToolNameItemView.h"
 #include "tests/views/ViewTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -276,12 +277,57 @@ TEST_F(InfoViewsTest, AFailedReadWritesNoText)
     mDriver.ScriptResult(mpGrouping->ItemKey(kVersionItem), kCmdGet, kErrGeneric);
     mDriver.ScriptResult(mpGrouping->ItemKey(kModelItem), kCmdGet, kErrGeneric);
     Send(mTree, kEventUpdate, kViewAll);
-    for (const EViewID view : {kDriverVersionView, kTabletVersionView, kTechNameView})
+    for (const EViewID view : {kTabletVersionView, kTechNameView})
     {
         SCOPED_TRACE(view);
         char text[256] = "unchanged";
         EXPECT_NE(Send(mTree, kEventGetValue, view, text), kErrHandled);
         EXPECT_STREQ(text, "unchanged");
+    }
+}
+
+TEST_F(InfoViewsTest, TheDriverVersionSaysWhyItCannotBeShownAndStaysShown)
+{
+    auto& strings = static_cast<CFewStrings&>(*CStringManager::Instance());
+    strings.texts["1101:1"] = "Not running";
+    strings.texts["1101:2"] = "Unknown";
+    SetVersion(6, 3, 0, 2, 0);
+    ASSERT_EQ(Text(kDriverVersionView), "6.3.0-0");
+    TakeSent();
+    const struct
+    {
+        const char* name;
+        OSErr16 failure;
+        const char* text;
+    } cases[] = {
+        {"no reply", kErrGeneric, "Not running"},
+        {"no driver interface", kErrNoDriverInterface, "Not running"},
+        {"no port", kErrNoDriverPort, "Not running"},
+        {"refused", kErrNotSupported, "Unknown"},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        mDriver.ScriptResult(mpGrouping->ItemKey(kVersionItem), kCmdGet, row.failure);
+        Send(mTree, kEventUpdate, kViewAll);
+        EXPECT_EQ(Text(kDriverVersionView), row.text);
+        const std::vector<SentUpdate> sent = TakeSent();
+        EXPECT_EQ(
+            std::count(sent.begin(), sent.end(), SentUpdate{kDriverVersionView, kUpdateValue}), 1)
+            << "the control is told of the new text once";
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), SentUpdate{kDriverVersionView, kUpdateHide}),
+                  0)
+            << "a version that cannot be read is not hidden";
+        Send(mTree, kEventUpdate, kViewAll);
+        EXPECT_TRUE(TakeSent().empty()) << "nothing new while it keeps failing";
+
+        mDriver.ScriptResult(mpGrouping->ItemKey(kVersionItem), kCmdGet, kNoErr);
+        Send(mTree, kEventUpdate, kViewAll);
+        EXPECT_EQ(Text(kDriverVersionView), "6.3.0-0");
+        const std::vector<SentUpdate> back = TakeSent();
+        EXPECT_NE(std::find(back.begin(), back.end(), SentUpdate{kDriverVersionView, kUpdateValue}),
+                  back.end())
+            << "the version comes back";
     }
 }
 } // namespace

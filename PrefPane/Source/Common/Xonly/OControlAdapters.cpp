@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -213,8 +214,17 @@ QWidget* OControlAdapters::HidingTargetOf(QWidget* widget)
 
 void OControlAdapters::SetShown(QWidget* widget, bool shown)
 {
-    if (QWidget* target = HidingTargetOf(widget))
-        target->setVisible(shown);
+    QWidget* target = HidingTargetOf(widget);
+    if (target == nullptr)
+        return;
+    target->setVisible(shown);
+    // A form row's caption goes with its control, unless the caption is a view of its own
+    // (a label the tree greys or hides itself).
+    if (QWidget* parent = target->parentWidget())
+        for (const QFormLayout* form : parent->findChildren<QFormLayout*>())
+            if (QWidget* caption = form->labelForField(target);
+                caption != nullptr && GetTagForObject(caption) == 0)
+                caption->setVisible(shown);
 }
 
 bool OControlAdapters::HandleVisibility(QWidget* widget, std::int32_t update, bool canDisable)

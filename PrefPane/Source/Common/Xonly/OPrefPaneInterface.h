@@ -25,7 +25,9 @@ public:
     /// Whether a driver answers on its port now; the host watches this while none is loaded.
     virtual bool DriverAnswers() const = 0;
     /// Whether the driver the pane started over went away or was started again: the pane shows
-    /// what it can no longer keep up to date, and the host starts it again.
+    /// what it can no longer keep up to date, and the host starts it again. After a start that
+    /// shows a message because the driver did not fit: whether that driver now answers
+    /// otherwise (another version, other tablets, or not at all).
     virtual bool DriverChanged() const = 0;
     /// The identifier of the tab shown, 0 when none; the host shows it again after a restart.
     virtual int CurrentTab() const = 0;

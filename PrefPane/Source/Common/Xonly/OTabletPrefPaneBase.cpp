@@ -116,10 +116,17 @@ void OTabletPrefPaneBase::RememberDriver()
 
 void OTabletPrefPaneBase::CheckDriver()
 {
-    if (mDriverLoaded == 0 || mDriverProcess == 0)
+    if (mDriverProcess == 0)
         return;
-    const CDriverInterface* driver = CDriverInterface::ExistingInstance();
-    if (driver != nullptr && driver->DriverProcess() == mDriverProcess)
+    if (mDriverLoaded == 0)
+    {
+        // A message stands in for the settings: a new start shows something else only once
+        // the driver answers otherwise (not at all, another version, other tablets).
+        if (!mpKolvoControlPanel || !mpKolvoControlPanel->DriverAnswersOtherwise())
+            return;
+    }
+    else if (const CDriverInterface* driver = CDriverInterface::ExistingInstance();
+             driver != nullptr && driver->DriverProcess() == mDriverProcess)
         return;
     // Gone, or started again under the open pane: what the tree holds (objects, indices,
     // copies) may no longer be what the driver holds, and nothing more is asked of it.

@@ -55,7 +55,10 @@ public:
     bool driverLoaded() const { return mDriverLoaded != 0; }
     /// Whether the driver the core started over stopped answering, or another driver process
     /// took its place: the view tree no longer stands for what the driver holds, so the
-    /// refreshes have stopped and the pane must be started again.
+    /// refreshes have stopped and the pane must be started again. After a start that found a
+    /// driver but shows a message instead of the settings: whether that driver now answers
+    /// otherwise (not at all, with another version, with other tablets), so that a new start
+    /// shows something else.
     bool driverChanged() const { return mDriverChanged; }
     /// How many full refreshes of the tree have ended (the first one included).
     int refreshCount() const { return mRefreshCount; }
@@ -69,9 +72,10 @@ protected:
     virtual void ShowUndoState() {}
     /// Notes the driver process the core started over, and from then on checks twice a second
     /// that the link still reaches that process, whoever asked the driver last (the refresh,
-    /// an open sheet, the diagnostics).
+    /// an open sheet, the diagnostics); after a start that shows a message, that the driver
+    /// still answers as it did. Nothing is watched when no driver answered.
     void RememberDriver();
-    /// Whether the same driver process still answers; stops the refreshes when not
+    /// Whether the same driver process still answers (as it did); stops the refreshes when not
     /// (driverChanged).
     void CheckDriver();
     void ObserveNotifications();

@@ -14,6 +14,7 @@
 #include "link/CMacOSXDriverInterface.h"
 #include "link/CUndoJournal.h"
 #include "link/CStringManager.h"
+#include "link/FileVersion.h"
 #include "model/CKolvoControlPanel.h"
 #include "platform/bundle/CBundle.h"
 #include "platform/messageport/CRemoteMessagePort.h"
@@ -147,6 +148,8 @@ void com_kolvo_OTabletPrefPane::mainViewDidLoad()
     {
         ShowStartupMessage(result);
         mDriverLoaded = 0;
+        // A driver that answered but did not fit is watched for answering otherwise.
+        RememberDriver();
         return;
     }
     mDriverLoaded = 1;
@@ -155,22 +158,66 @@ void com_kolvo_OTabletPrefPane::mainViewDidLoad()
     Refresh();
 }
 
+QString com_kolvo_OTabletPrefPane::VersionText(const FileVersion& version)
+{
+    // The parts that decide whether the pane and the driver fit.
+    return QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.bugFix);
+}
+
+QString com_kolvo_OTabletPrefPane::StartupMessage(OSErr16 result) const
+{
+    if (result == kErrVersionMismatch)
+    {
+        FileVersion pane;
+        FileVersion driver;
+        const QString unknown = Localized(kUnknownVersionString);
+        return Localized(kVersionMismatchString)
+            .arg(CKolvoControlPanel::PaneVersion(pane) ? VersionText(pane) : unknown,
+                 mpKolvoControlPanel && mpKolvoControlPanel->DriverVersion(driver)
+                     ? VersionText(driver)
+                     : unknown);
+    }
+    if (result != kErrNoTablet)
+        return Localized(kNoDriverString);
+    const std::vector<CKolvoControlPanel::STablet> tablets =
+        mpKolvoControlPanel ? mpKolvoControlPanel->Tablets()
+                            : std::vector<CKolvoControlPanel::STablet>{};
+    if (tablets.empty())
+        return Localized(kNoTabletString);
+    QStringList unsupported;
+    for (const CKolvoControlPanel::STablet& tablet : tablets)
+        if (!tablet.supported)
+            unsupported << Localized(kTabletWithModelString)
+                               .arg(tablet.name.empty() ? Localized(kUnnamedTabletString)
+                                                        : QString::fromStdString(tablet.name))
+                               .arg(tablet.model);
+    // Supported tablets but none shown: the choice among them did not take.
+    if (unsupported.isEmpty())
+        return Localized(kNoTabletChosenString);
+    // "A", "A and B", "A, B and C".
+    QString names = unsupported.takeLast();
+    if (!unsupported.isEmpty())
+        names = unsupported.join(Localized(kTabletListSeparatorString)) +
+                Localized(kTabletListLastSeparatorString) + names;
+    return Localized(unsupported.isEmpty() ? kUnsupportedTabletString : kUnsupportedTabletsString)
+        .arg(names);
+}
+
 void com_kolvo_OTabletPrefPane::ShowStartupMessage(OSErr16 result)
 {
     if (mTabView)
     {
-        const char* key = result == kErrNoTablet          ? kNoTabletString
-                          : result == kErrVersionMismatch ? kVersionMismatchString
-                                                          : kNoDriverString;
-        auto* field = new QLabel(Localized(key));
+        auto* field = new QLabel(StartupMessage(result));
         field->setObjectName(QStringLiteral("mMessageField"));
+        // Tablet names come from the driver: they are shown as they are, never as markup.
+        field->setTextFormat(Qt::PlainText);
         field->setAlignment(Qt::AlignCenter);
         field->setWordWrap(true);
         field->setTextInteractionFlags(Qt::NoTextInteraction);
         field->setMinimumHeight(68);
         QWidget* parent = mTabView->parentWidget();
-        if (auto* layout =
-                parent != nullptr ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr)
+        auto* layout = parent != nullptr ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+        if (layout != nullptr)
             layout->insertWidget(layout->indexOf(mTabView.data()), field, 1);
         else
         {
@@ -178,6 +225,12 @@ void com_kolvo_OTabletPrefPane::ShowStartupMessage(OSErr16 result)
             field->setGeometry(mTabView->geometry().x(), 200, mTabView->geometry().width(), 68);
         }
         mTabView->hide();
+        // A pane started again goes into a window on screen: the message takes its place there
+        // at once, not at the next turn of the event loop (a layout shows a widget added to a
+        // shown window only then).
+        field->show();
+        if (layout != nullptr)
+            layout->activate();
         mMessageField = field;
     }
     if (auto* version = qobject_cast<QWidget*>(

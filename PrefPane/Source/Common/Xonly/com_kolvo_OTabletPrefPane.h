@@ -12,6 +12,7 @@
 #include <memory>
 
 class MasterDictionary;
+struct FileVersion;
 
 /// The pane the host loads. Its main view is the bundle's main interface file: the tab view
 /// with a tab per page, the driver version, the about and help buttons. When the core cannot
@@ -37,6 +38,14 @@ public:
     static constexpr const char* kNoDriverString = "No driver error.";
     static constexpr const char* kNoTabletString = "No compatible tablet string.";
     static constexpr const char* kVersionMismatchString = "Version mismatch string.";
+    static constexpr const char* kUnknownVersionString = "Unknown driver version";
+    static constexpr const char* kUnsupportedTabletString = "Unsupported tablet string.";
+    static constexpr const char* kUnsupportedTabletsString = "Unsupported tablets string.";
+    static constexpr const char* kTabletWithModelString = "Tablet with model";
+    static constexpr const char* kTabletListSeparatorString = "Tablet list separator";
+    static constexpr const char* kTabletListLastSeparatorString = "Tablet list last separator";
+    static constexpr const char* kUnnamedTabletString = "Unnamed tablet";
+    static constexpr const char* kNoTabletChosenString = "No tablet chosen string.";
     static constexpr const char* kNoManualString = "No manual string.";
 
     /// Loads the main view from the bundle's Resources folder resources; see LoadError.
@@ -88,6 +97,11 @@ public:
     QPushButton* helpButton() const { return mHelpButton.data(); }
 
 private:
+    /// The text that stands in for the settings after a start that ended with result: what
+    /// happened, with the versions or the tablets it is about, and what the user can do.
+    QString StartupMessage(OSErr16 result) const;
+    /// major.minor.bug-fix of a version.
+    static QString VersionText(const FileVersion& version);
     void ShowStartupMessage(OSErr16 result);
     void ShowUndoState() override;
     void LoadCommonDialogs(const std::filesystem::path& resources);
