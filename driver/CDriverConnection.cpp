@@ -28,10 +28,10 @@ CDriverConnection::Open(const std::string& socketPath, double timeoutSeconds, st
 }
 
 bool CDriverConnection::Exchange(const std::vector<std::uint8_t>& packet,
-                                 std::vector<std::uint8_t>& reply)
+                                 std::vector<std::uint8_t>& reply, std::uint32_t messageID)
 {
     std::span<const std::uint8_t> answer;
-    if (mpPort->SendRequest(0, packet, answer) != CRemoteMessagePort::EStatus::kOK)
+    if (mpPort->SendRequest(messageID, packet, answer) != CRemoteMessagePort::EStatus::kOK)
         return false;
     reply.assign(answer.begin(), answer.end());
     return true;

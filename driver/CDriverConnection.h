@@ -32,7 +32,8 @@ public:
     /// The detail word of the last reply (for a failed save, the driver's errno); 0 if none.
     std::uint32_t LastDetail() const { return mLastDetail; }
     /// Sends raw packet bytes (after the message identifier) and returns the raw reply.
-    bool Exchange(const std::vector<std::uint8_t>& packet, std::vector<std::uint8_t>& reply);
+    bool Exchange(const std::vector<std::uint8_t>& packet, std::vector<std::uint8_t>& reply,
+                  std::uint32_t messageID = 0);
 
 private:
     explicit CDriverConnection(std::unique_ptr<CRemoteMessagePort> port);

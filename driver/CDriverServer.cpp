@@ -2,6 +2,7 @@
 #include "driver/CDriverServer.h"
 
 #include "driver/CPreferencesCodec.h"
+#include "driver/devices/CRealTablets.h"
 #include "link/TransitRecord.h"
 #include "platform/messageport/CMessagePortServer.h"
 #include "platform/messageport/UPortDirectory.h"
@@ -30,7 +31,11 @@ CDriverServer::CDriverServer(SDeviceProfile profile, std::string prefsPath,
     mStore.SetSaveHandler([this] { return RequestSave(); });
 }
 
-CDriverServer::~CDriverServer() = default;
+CDriverServer::~CDriverServer()
+{
+    // What the tablets hold down is let go while the virtual devices are still there.
+    mpTablets.reset();
+}
 
 std::unique_ptr<CDriverServer> CDriverServer::Create(const SDriverOptions& options,
                                                      std::function<void(const std::string&)> log,
@@ -43,6 +48,13 @@ std::unique_ptr<CDriverServer> CDriverServer::Create(const SDriverOptions& optio
         return nullptr;
     if (options.driverVersion)
         profile.driverVersion = *options.driverVersion;
+    // Tablets read from devices replace the profile's; its displays and applications stay.
+    const bool realTablets = options.kernelTablets || !options.deviceRecordings.empty();
+    if (realTablets)
+    {
+        profile.tablets.clear();
+        profile.currentTablet = 0;
+    }
 
     std::unique_ptr<CDriverServer> server(new CDriverServer(
         std::move(profile),
@@ -64,6 +76,8 @@ std::unique_ptr<CDriverServer> CDriverServer::Create(const SDriverOptions& optio
     server->mpPort->SetLogger(server->mLog);
     server->mpPort->SetClosedHandler([store = &server->mStore](std::uint64_t connection)
                                      { store->ConnectionClosed(connection); });
+    if (realTablets && !server->StartTablets(options, error))
+        return nullptr;
 
     const SDeviceProfile& loaded = server->mStore.Profile();
     server->mLog("started: driver " + VersionText(loaded.driverVersion) + ", profile '" +
@@ -99,6 +113,23 @@ void CDriverServer::LoadPreferences()
         mLog("preferences: skipped " + std::to_string(warnings.size() - 5) + " more");
     mSavedChanges = mStore.ChangeCount();
     mSavedOnce = true;
+}
+
+bool CDriverServer::StartTablets(const SDriverOptions& options, std::string& error)
+{
+    mpTablets = std::make_unique<CRealTablets>(mStore, mLog);
+    std::string problem;
+    if (!mpTablets->OpenOutput(options.virtualRecordDirectory, problem))
+        mLog("tablets are read but drive nothing: " + problem);
+    if (!options.deviceRecordings.empty() &&
+        !mpTablets->AttachRecordings(options.deviceRecordings, error))
+        return false;
+    if (options.kernelTablets &&
+        !mpTablets->StartUdev([this](int fd, std::function<void()> onReadable)
+                              { mpPort->Watch(fd, std::move(onReadable)); },
+                              [this](int fd) { mpPort->Unwatch(fd); }, problem))
+        mLog("cannot follow the kernel's tablets: " + problem);
+    return true;
 }
 
 void CDriverServer::SetAsideBrokenFile(const std::string& problem)
@@ -156,6 +187,8 @@ int CDriverServer::RequestSave()
 void CDriverServer::HandleRequest(const SPortRequest& request, std::vector<std::uint8_t>& reply)
 {
     mHoldThisReply = false;
+    if (request.messageID == CRealTablets::kPlayMessage && request.wellFormed && mpTablets)
+        return mpTablets->HandlePlay(request.bytes, reply);
     mHandler(request, reply);
     if (!mHoldThisReply)
         return;
@@ -260,6 +293,8 @@ void CDriverServer::AnswerSaves(std::vector<SHeldSave> held, int errorNumber)
 bool CDriverServer::Run()
 {
     const bool served = mpPort->Run();
+    if (mpTablets)
+        mpTablets->ReleaseAll();
     // A save under way (and any waiting for it) is finished and answered before the last one.
     while (mSaving.child >= 0)
         FinishBackgroundSave();

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CMessagePortServer;
+class CRealTablets;
 
 /// How the driver is started.
 struct SDriverOptions
@@ -27,6 +28,13 @@ struct SDriverOptions
     /// Report this version instead of the profile's, so that a pane's version check can be
     /// tried against any driver version.
     std::optional<FileVersion> driverVersion;
+    /// Recorded event devices to attach as one tablet in place of the profile's tablets.
+    std::vector<std::string> deviceRecordings;
+    /// Drive the kernel's tablets, found through udev, in place of the profile's tablets.
+    bool kernelTablets = false;
+    /// Write what reaches the virtual devices as recordings in this folder instead of making
+    /// uinput devices.
+    std::string virtualRecordDirectory;
 };
 
 /// The driver: owns the settings store, loads and saves the preferences file, and serves the
@@ -54,11 +62,17 @@ public:
     int Save();
 
     CSettingsStore& Store() { return mStore; }
+    /// The tablets driven from event devices or recordings; none when the profile's simulated
+    /// tablets are served.
+    CRealTablets* Tablets() { return mpTablets.get(); }
 
 private:
     CDriverServer(SDeviceProfile profile, std::string prefsPath,
                   std::function<void(const std::string&)> log);
     void LoadPreferences();
+    /// Makes the virtual devices and attaches the recorded or the kernel's tablets; false with
+    /// a reason when the recordings cannot be attached.
+    bool StartTablets(const SDriverOptions& options, std::string& error);
     /// Moves a file that cannot be used aside, so that saving can start afresh.
     void SetAsideBrokenFile(const std::string& problem);
     /// The store's save handler: answers at once when there is nothing to write, else marks
@@ -83,6 +97,7 @@ private:
     CPreferencesFile mPrefs;
     CRequestHandler mHandler;
     std::unique_ptr<CMessagePortServer> mpPort;
+    std::unique_ptr<CRealTablets> mpTablets;
     std::function<void(const std::string&)> mLog;
     std::uint64_t mSavedChanges = 0;
     bool mSavedOnce = false;

@@ -270,6 +270,7 @@ std::uint32_t U32(const json& object, const char* key)
 json EncodeDocument(CSettingsStore& store);
 bool DecodeDocument(const std::string& text, CSettingsStore& store, std::string& error,
                     std::vector<std::string>& warnings);
+void ApplyTablet(const json& item, SSettingsNode& tablet, CSettingsStore& store, CApplier& apply);
 } // namespace
 
 bool CPreferencesCodec::Encode(CSettingsStore& store, std::string& text, std::string& error)
@@ -302,6 +303,32 @@ bool CPreferencesCodec::Decode(const std::string& text, CSettingsStore& store, s
     }
 }
 
+void CPreferencesCodec::ApplyParked(CSettingsStore& store, std::size_t index,
+                                    std::vector<std::string>& warnings)
+{
+    SSettingsNode* tablet = store.Tablet(index);
+    auto parked = store.ParkedTablets().find(store.Runtime(index).identity);
+    if (tablet == nullptr || parked == store.ParkedTablets().end())
+        return;
+    const json item = json::parse(parked->second, nullptr, false);
+    store.ParkedTablets().erase(parked);
+    CApplier apply(warnings);
+    try
+    {
+        if (item.is_object() &&
+            U32(item, "model") == UV::ToInteger(*tablet->FindProfile(124, 0)))
+            ApplyTablet(item, *tablet, store, apply);
+        else
+            apply.Warn("tablet " + std::to_string(index),
+                       "saved for another kind of tablet; its settings are left out");
+    }
+    catch (const json::exception& failure)
+    {
+        apply.Warn("tablet " + std::to_string(index),
+                   std::string("a part of unexpected shape: ") + failure.what());
+    }
+}
+
 namespace
 {
 json EncodeDocument(CSettingsStore& store)
@@ -331,6 +358,9 @@ json EncodeDocument(CSettingsStore& store)
     {
         json item;
         item["index"] = tablet->position;
+        if (const std::string& identity = store.Runtime(tablet->position).identity;
+            !identity.empty())
+            item["device"] = identity;
         item["model"] = UV::ToInteger(*tablet->FindProfile(124, 0));
         json node = EncodeNode(*tablet);
         if (auto values = node.find("values"); values != node.end())
@@ -378,6 +408,10 @@ json EncodeDocument(CSettingsStore& store)
         item["mappings"] = std::move(mappings);
         tablets.push_back(std::move(item));
     }
+    // Tablets met at run time that are not here now keep what was saved of them.
+    for (const auto& [identity, text] : store.ParkedTablets())
+        if (json parked = json::parse(text, nullptr, false); parked.is_object())
+            tablets.push_back(std::move(parked));
     document["tablets"] = std::move(tablets);
     return document;
 }
@@ -431,6 +465,16 @@ bool DecodeDocument(const std::string& text, CSettingsStore& store, std::string&
     {
         if (!item.is_object())
             continue;
+        if (auto device = item.find("device"); device != item.end() && device->is_string())
+        {
+            // A tablet met at run time: its settings wait for it, and are applied when it is
+            // attached (ApplyParked).
+            store.ParkedTablets()[device->get<std::string>()] = item.dump();
+            if (const std::uint16_t index = store.AttachedTablet(device->get<std::string>());
+                index != CSettingsStore::kNone16)
+                CPreferencesCodec::ApplyParked(store, index, warnings);
+            continue;
+        }
         SSettingsNode* tablet = store.Tablet(U32(item, "index"));
         if (tablet == nullptr || UV::ToInteger(*tablet->FindProfile(124, 0)) != U32(item, "model"))
         {
@@ -438,6 +482,17 @@ bool DecodeDocument(const std::string& text, CSettingsStore& store, std::string&
                        "not attached with this profile; its settings are left out");
             continue;
         }
+        ApplyTablet(item, *tablet, store, apply);
+    }
+    return true;
+}
+
+void ApplyTablet(const json& item, SSettingsNode& tabletNode, CSettingsStore& store,
+                 CApplier& apply)
+{
+    SSettingsNode* tablet = &tabletNode;
+    const CTreeBuilder builder(store.Profile());
+    {
         const STabletProfile& profile = store.Profile().tablets[tablet->position];
         const std::string where = "tablet " + std::to_string(tablet->position);
         if (item.contains("node"))
@@ -573,6 +628,5 @@ bool DecodeDocument(const std::string& text, CSettingsStore& store, std::string&
             }
         }
     }
-    return true;
 }
 } // namespace

@@ -19,4 +19,8 @@ public:
     /// all; values that do not fit the profile are skipped and named in warnings.
     static bool Decode(const std::string& text, CSettingsStore& store, std::string& error,
                        std::vector<std::string>& warnings);
+    /// Applies the saved settings that wait for a tablet attached at run time (the store's
+    /// parked part of its identity), then forgets them: the tablet holds them from now on.
+    static void ApplyParked(CSettingsStore& store, std::size_t index,
+                            std::vector<std::string>& warnings);
 };

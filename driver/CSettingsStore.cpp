@@ -175,6 +175,82 @@ void CSettingsStore::AbortTransaction()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Tablets that come and go while the driver runs.
+
+std::uint16_t CSettingsStore::AttachTablet(const STabletProfile& tablet,
+                                           const std::string& identity)
+{
+    for (std::size_t i = 0; i < mRuntime.size(); ++i)
+        if (mRuntime[i].unplugged && mRuntime[i].identity == identity &&
+            mProfile.tablets[i].model == tablet.model)
+        {
+            mRuntime[i].unplugged = false;
+            mRuntime[i].tool = CSimulatedTool();
+            mpRoot->entries[i]->gone = false;
+            if (mpBeforeTransaction && i < mpBeforeTransaction->entries.size())
+                mpBeforeTransaction->entries[i]->gone = false;
+            return static_cast<std::uint16_t>(i);
+        }
+    const std::size_t index = mpRoot->entries.size();
+    if (index >= kNone16)
+        return kNone16;
+    mProfile.tablets.push_back(tablet);
+    const CTreeBuilder builder(mProfile);
+    mpRoot->entries.push_back(builder.BuildTablet(mProfile.tablets.back(),
+                                                  static_cast<std::uint16_t>(index)));
+    // Changes under way as one keep their copy of the tree whole: the tablet is there too.
+    if (mpBeforeTransaction)
+        mpBeforeTransaction->entries.push_back(
+            builder.BuildTablet(mProfile.tablets.back(), static_cast<std::uint16_t>(index)));
+    STabletRuntime runtime;
+    runtime.identity = identity;
+    mRuntime.push_back(std::move(runtime));
+    return static_cast<std::uint16_t>(index);
+}
+
+void CSettingsStore::DetachTablet(std::size_t index)
+{
+    if (index >= mRuntime.size() || mRuntime[index].identity.empty())
+        return;
+    mRuntime[index].unplugged = true;
+    mRuntime[index].tool = CSimulatedTool();
+    mpRoot->entries[index]->gone = true;
+    if (mpBeforeTransaction && index < mpBeforeTransaction->entries.size())
+        mpBeforeTransaction->entries[index]->gone = true;
+}
+
+std::uint16_t CSettingsStore::AttachedTablet(const std::string& identity) const
+{
+    for (std::size_t i = 0; i < mRuntime.size(); ++i)
+        if (!mRuntime[i].unplugged && !mRuntime[i].identity.empty() &&
+            mRuntime[i].identity == identity && !mpRoot->entries[i]->gone)
+            return static_cast<std::uint16_t>(i);
+    return kNone16;
+}
+
+int CSettingsStore::ToolOf(std::size_t tablet, std::uint16_t type, std::uint32_t serial)
+{
+    if (tablet >= mProfile.tablets.size())
+        return -1;
+    std::vector<SToolProfile>& tools = mProfile.tablets[tablet].tools;
+    const SToolProfile* model = nullptr;
+    for (std::size_t i = 0; i < tools.size(); ++i)
+    {
+        if (tools[i].type == type && tools[i].serial == serial)
+            return static_cast<int>(i);
+        if (model == nullptr && tools[i].type == type)
+            model = &tools[i];
+    }
+    if (model == nullptr || tools.size() >= kMaxRecords)
+        return -1;
+    SToolProfile tool = *model;
+    tool.serial = serial;
+    tool.known = false;
+    tools.push_back(std::move(tool));
+    return static_cast<int>(tools.size() - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The current tablet and the current record.
 
 SSettingsNode* CSettingsStore::RecordOfTool(SSettingsNode& tablet, int toolIndex,

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 /// The answer to a describe request (command 7, a driver extension the pane never sends):
@@ -42,6 +44,10 @@ public:
         CSimulatedTool tool;
         double calibrationStart = -1;
         std::uint16_t lastRecord = 0;
+        /// A tablet met at run time: what names it across unplugging and restarts, and
+        /// whether it is unplugged now (its settings stay, ready for its return).
+        std::string identity;
+        bool unplugged = false;
     };
     static constexpr std::uint16_t kNone16 = 0xFFFF;
     /// Indexes of records travel in 16 bits and stay taken when a record is deleted.
@@ -116,6 +122,24 @@ public:
     STabletRuntime& Runtime(std::size_t tablet) { return mRuntime[tablet]; }
     double Now() const { return mClock(); }
 
+    /// Attaches a tablet met while the driver runs (a real tablet plugged in). A tablet of the
+    /// same identity that was unplugged comes back at its index with its settings; else the
+    /// tablet is built from its profile at a new index. Its tool reads nothing until frames
+    /// come (Tool(index).TakeOver). The index, or kNone16 when no more tablets fit.
+    std::uint16_t AttachTablet(const STabletProfile& tablet, const std::string& identity);
+    /// Unplugs a tablet attached at run time: it leaves the attached tablets, and its settings
+    /// stay for its return.
+    void DetachTablet(std::size_t index);
+    /// The tablet of an identity that is attached now, or kNone16.
+    std::uint16_t AttachedTablet(const std::string& identity) const;
+    /// The index of a tablet's tool of this type and serial, made (unknown until it comes into
+    /// proximity) from the tablet's first tool of its kind when the tablet has none; -1 when
+    /// the tablet has no tool of that kind.
+    int ToolOf(std::size_t tablet, std::uint16_t type, std::uint32_t serial);
+    /// The saved settings of tablets that are not attached now, by identity: a preferences
+    /// document's part that waits for its tablet (CPreferencesCodec reads and writes them).
+    std::map<std::string, std::string>& ParkedTablets() { return mParkedTablets; }
+
     /// The tablet whose tool is in proximity, else the one chosen, else the first; kNone16.
     std::uint16_t CurrentTablet();
     /// The index of the record of the tool in use, or of the one last in use; kNone16.
@@ -143,5 +167,6 @@ private:
     /// While a transaction is open: the settings as they were when it began, and its client.
     std::unique_ptr<SSettingsNode> mpBeforeTransaction;
     std::uint64_t mTransactionOwner = 0;
+    std::map<std::string, std::string> mParkedTablets;
     std::uint64_t mRequester = 0;
 };

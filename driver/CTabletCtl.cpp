@@ -6,7 +6,11 @@
 #include "driver/UKeyPathText.h"
 #include "driver/UValueBytes.h"
 #include "driver/UValueText.h"
+#include "driver/devices/CEvemuRecording.h"
+#include "driver/devices/CRealTablets.h"
 #include "link/ECommand.h"
+#include "link/TransitRecord.h"
+#include "platform/messageport/MessagePortLimits.h"
 #include "platform/messageport/UPortDirectory.h"
 
 #include <algorithm>
@@ -55,6 +59,9 @@ const char* const kCommands =
     "  delete PATH               remove an object\n"
     "  tree                      the tablets, tools and applications the driver holds\n"
     "  save                      make the driver write its preferences\n"
+    "  play FILE                 play a recording's events (evemu-record's format) into the\n"
+    "                            recorded or real device of the same name, as fast as\n"
+    "                            possible; returns when they are played\n"
     "  tool TABLET ACTION        move the simulated tool of TABLET; ACTION is one of\n"
     "                            in RECORD, take TOOL, out, move X Y [PRESSURE],\n"
     "                            switches MASK, tilt X Y, script, show\n"
@@ -79,7 +86,12 @@ const char* const kExamples =
     "  tabletctl export > settings.json\n"
     "                            a copy of every changed setting\n"
     "  tabletctl get tablet:0/29\n"
-    "                            the first tablet's name, by key path\n";
+    "                            the first tablet's name, by key path\n"
+    "  sudo evemu-record /dev/input/eventN > pen.evemu\n"
+    "                            record your tablet's pen for a bug report (evemu-tools; pick\n"
+    "                            the node of the pen from the list it shows); attach it with\n"
+    "                            tabletdriverd --device-recording pen.evemu and replay it\n"
+    "                            with tabletctl play pen.evemu\n";
 
 /// What --help says beside the synopsis and the commands.
 const char* const kDescription =
@@ -202,6 +214,53 @@ OSErr16 CTabletCtl::Request(std::uint32_t command, const OBJECT_KEY* keys,
         FaultHook();
     ++mRequestCount;
     return mpConnection->Request(command, keys, value);
+}
+
+int CTabletCtl::Play(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return Usage("play takes one recording");
+    SInputDevice device;
+    std::vector<SInputEvent> events;
+    std::string error;
+    if (!CEvemuRecording::Read(args[0], device, events, error))
+    {
+        mErr << "tabletctl: play: " << error << "\n";
+        return 2;
+    }
+    // As many events a packet as the port takes, in order, each answered before the next.
+    const std::size_t perPacket =
+        (kMaxRequestPacket - 4 - 2 - device.name.size()) / CRealTablets::kPlayEventSize;
+    std::size_t at = 0;
+    do
+    {
+        const std::size_t count = std::min(perPacket, events.size() - at);
+        const std::vector<std::uint8_t> packet = CRealTablets::PlayPacket(
+            device.name, std::span<const SInputEvent>(events).subspan(at, count));
+        std::vector<std::uint8_t> reply;
+        if (!mpConnection->Exchange(packet, reply, CRealTablets::kPlayMessage) ||
+            reply.size() < sizeof(TransitRecordReturn))
+        {
+            mErr << "tabletctl: play: the driver did not answer\n";
+            return 3;
+        }
+        TransitRecordReturn header;
+        std::memcpy(&header, reply.data(), sizeof header);
+        if (header.status == kErrNotFound)
+        {
+            mErr << "tabletctl: play: no attached device is named \"" << device.name
+                 << "\" (start tabletdriverd with --device-recording " << args[0] << ")\n";
+            return 1;
+        }
+        if (header.status != kNoErr)
+        {
+            mErr << "tabletctl: play: the driver drives no recorded or real tablet (result "
+                 << header.status << ")\n";
+            return 1;
+        }
+        at += count;
+    } while (at < events.size());
+    return 0;
 }
 
 void CTabletCtl::FaultHook()
@@ -327,7 +386,7 @@ int CTabletCtl::Run(const std::vector<std::string>& args)
     }
     if (command != "get" && command != "get-default" && command != "set" && command != "create" &&
         command != "delete" && command != "tree" && command != "save" && command != "tool" &&
-        command != "list" && command != "export" && command != "import")
+        command != "list" && command != "export" && command != "import" && command != "play")
         return Usage("unknown command " + command);
     if (mJson && command != "list")
         return Usage("--json goes with list");
@@ -363,6 +422,8 @@ int CTabletCtl::Run(const std::vector<std::string>& args)
         return CSettingsBackup(*this).Export(rest);
     if (command == "import")
         return CSettingsBackup(*this).Import(rest);
+    if (command == "play")
+        return Play(rest);
     if (command == "get" || command == "get-default" || command == "set")
     {
         // By name: OBJECT NAME [VALUE], or NAME [VALUE] of the application --app names.

@@ -129,6 +129,8 @@ private:
     /// Every object the driver holds, for list without an object.
     std::vector<std::string> AllObjects();
     int Tool(const std::vector<std::string>& args);
+    /// Plays a recording's events into the attached device of its name.
+    int Play(const std::vector<std::string>& args);
 
     std::ostream& mOut;
     std::ostream& mErr;

@@ -39,6 +39,7 @@ bool ParseVersion(const std::string& text, FileVersion& version)
 
 constexpr const char* kUsage =
     "Usage: tabletdriverd [--port-dir DIR] [--profile FILE] [--prefs FILE] [OPTION]...\n"
+    "       tabletdriverd --kernel-tablets | --device-recording FILE... [OPTION]...\n"
     "   or: tabletdriverd --help | --version\n";
 
 /// What --help adds to the usage.
@@ -46,7 +47,8 @@ constexpr const char* kHelpMore =
     "\n"
     "The pen tablet driver process: owns every tablet setting, serves the settings pane and\n"
     "tabletctl on a local message port, keeps the settings in its preferences file, and\n"
-    "simulates the tablets, tools and displays of a device profile.\n"
+    "either drives the pen tablets the kernel supports (--kernel-tablets) or recorded ones\n"
+    "(--device-recording), or simulates the tablets and tools of a device profile.\n"
     "\n"
     "Options:\n"
     "  --port-dir DIR          serve the port in DIR (default: $MESSAGE_PORT_DIR, else\n"
@@ -55,6 +57,15 @@ constexpr const char* kHelpMore =
     "                          tablet with a pen, a mouse, four buttons and a pop-up menu)\n"
     "  --prefs FILE            the preferences file (default:\n"
     "                          $XDG_CONFIG_HOME/tabletdriver/preferences.json)\n"
+    "  --kernel-tablets        drive the kernel's pen tablets, found through udev and\n"
+    "                          followed as they are plugged in and out, in place of the\n"
+    "                          profile's tablets (its displays and applications stay)\n"
+    "  --device-recording FILE attach the event device recorded in FILE (evemu-record's\n"
+    "                          format); repeated, the devices are one tablet; in place of\n"
+    "                          the profile's tablets; tabletctl play sends it events\n"
+    "  --virtual-record DIR    write what reaches the virtual pen, mouse and keyboard to\n"
+    "                          DIR/pen.evemu, mouse.evemu, keyboard.evemu instead of\n"
+    "                          making uinput devices\n"
     "  --fallback-name         serve the port com.kolvo.DriverMessageServer instead of\n"
     "                          com.kolvo.VadIraduzDriverMessageServer\n"
     "  --driver-version M.m.b  report this driver version instead of the profile's\n"
@@ -106,6 +117,20 @@ int main(int argc, char** argv)
             if (!value(options.prefsPath))
                 return Usage("--prefs needs a file");
         }
+        else if (arg == "--device-recording")
+        {
+            std::string path;
+            if (!value(path))
+                return Usage("--device-recording needs a recording");
+            options.deviceRecordings.push_back(path);
+        }
+        else if (arg == "--virtual-record")
+        {
+            if (!value(options.virtualRecordDirectory))
+                return Usage("--virtual-record needs a folder");
+        }
+        else if (arg == "--kernel-tablets")
+            options.kernelTablets = true;
         else if (arg == "--fallback-name")
             options.fallbackName = true;
         else if (arg == "--driver-version")

@@ -1,0 +1,54 @@
+// What a tablet is, from the capabilities of its event devices.
+#pragma once
+
+#include "driver/CDeviceProfile.h"
+#include "driver/devices/SInputDevice.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// What each event device of a physical tablet does.
+enum class EDeviceRole : std::uint8_t
+{
+    kPen,     ///< pens, erasers and pucks: absolute position and the tool buttons
+    kPad,     ///< the tablet's own buttons, rings, strips and wheels
+    kIgnored, ///< touch and anything else the driver leaves to the desktop
+};
+
+/// A physical tablet as the driver attaches it: the profile its settings are built from, and
+/// what it needs to read its devices.
+struct SClassifiedTablet
+{
+    STabletProfile profile;
+    std::vector<EDeviceRole> roles; ///< one for each device, in the order given
+    /// Names the tablet across unplugging and restarts: bus, vendor, product and the pen's
+    /// name, so that two tablets of one model still differ by name only when the kernel does.
+    std::string identity;
+    /// Whether the pen device tells tools apart by serial (MSC_SERIAL); else one record per
+    /// tool type.
+    bool serials = false;
+    /// The pad's button codes, in the order of the tablet's buttons.
+    std::vector<std::uint16_t> padButtons;
+    /// The pen device's switch codes (BTN_STYLUS, BTN_STYLUS2, BTN_STYLUS3 that it has), in the
+    /// order of the pen's side switches.
+    std::vector<std::uint16_t> switchCodes;
+};
+
+/// Turns the event devices of one physical tablet into a tablet of the driver's tree through
+/// one table of kinds of tablet (pen display, tablet with ring or strips, tablet with buttons,
+/// plain pen tablet), each with the model number that gives the pane its tabs.
+class CTabletClassifier
+{
+public:
+    /// False with a reason when the devices make no tablet the driver can drive: no pen
+    /// device, or a pen whose position or pressure axes have no range.
+    static bool Classify(const std::vector<SInputDevice>& devices, SClassifiedTablet& tablet,
+                         std::string& error);
+    /// The role of one device taken alone.
+    static EDeviceRole RoleOf(const SInputDevice& device);
+
+    /// Tool types the driver gives pens, erasers and pucks it meets.
+    static constexpr std::uint16_t kPenToolType = 2;
+    static constexpr std::uint16_t kPuckToolType = 3;
+};

@@ -1,0 +1,403 @@
+// Recorded tablets attached to the driver: what they become, what playing them sends to the
+// virtual pen, and how they come and go.
+#include "driver/CPreferencesCodec.h"
+#include "driver/CSettingsStore.h"
+#include "driver/devices/CEvemuRecording.h"
+#include "driver/devices/CFrameAssembler.h"
+#include "driver/devices/CFrameTranslator.h"
+#include "driver/devices/CRealTablets.h"
+#include "driver/devices/CTabletClassifier.h"
+#include "driver/devices/CVirtualRecorder.h"
+#include "link/ECommand.h"
+#include "tests/driver/DriverTestSupport.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace
+{
+std::string Recording(const std::string& name)
+{
+    return std::string(PENVIA_RECORDINGS_DIR) + "/" + name;
+}
+
+struct SRecorded
+{
+    SInputDevice device;
+    std::vector<SInputEvent> events;
+};
+
+SRecorded Read(const std::string& path)
+{
+    SRecorded recorded;
+    std::string error;
+    EXPECT_TRUE(CEvemuRecording::Read(path, recorded.device, recorded.events, error)) << error;
+    return recorded;
+}
+
+/// The state of a device after each of its frames.
+std::vector<STabletFrame> FramesOf(const SRecorded& recorded)
+{
+    CFrameAssembler::SRanges ranges;
+    CFrameAssembler assembler(ranges, {});
+    std::vector<STabletFrame> frames;
+    for (const SInputEvent& event : recorded.events)
+        if (assembler.Add(event))
+            frames.push_back(assembler.Frame());
+    return frames;
+}
+
+/// A device axis value scaled to a virtual axis, rounded: what the virtual pen must show.
+std::int32_t Scaled(std::int32_t value, const SAxisRange& from, const SAxisRange& to)
+{
+    const double share = double(value - from.minimum) / (from.maximum - from.minimum);
+    return static_cast<std::int32_t>(std::lround(to.minimum + share * (to.maximum - to.minimum)));
+}
+
+/// What the virtual pen shows for a frame of the tablet's pen, in the fields compared.
+struct SShown
+{
+    std::uint16_t tool = 0;
+    bool touch = false;
+    std::uint32_t buttons = 0;
+    std::int32_t x = 0, y = 0, pressure = 0, tiltX = 0, tiltY = 0;
+    friend bool operator==(const SShown&, const SShown&) = default;
+};
+
+SShown Shown(const STabletFrame& frame)
+{
+    return SShown{frame.tool, frame.touch, frame.buttons, frame.x, frame.y,
+                  frame.pressure, frame.tiltX, frame.tiltY};
+}
+
+std::string Describe(const SShown& s)
+{
+    return "tool " + std::to_string(s.tool) + " touch " + std::to_string(s.touch) + " buttons " +
+           std::to_string(s.buttons) + " at " + std::to_string(s.x) + "," + std::to_string(s.y) +
+           " pressure " + std::to_string(s.pressure) + " tilt " + std::to_string(s.tiltX) + "," +
+           std::to_string(s.tiltY);
+}
+
+/// Keeps the virtual devices' events in memory.
+class CMemoryDevices : public IVirtualDevices
+{
+public:
+    bool Open(const SInputDevice (&)[kVirtualDeviceCount], std::string&) override { return true; }
+    void Emit(EVirtualDevice device, const SInputEvent& event) override
+    {
+        if (device == EVirtualDevice::kPen)
+            pen.push_back(event);
+    }
+    /// Whether the pen's last events let go of everything: no touch, no button, no tool.
+    bool PenHoldsNothing() const
+    {
+        std::map<std::uint16_t, std::int32_t> keys;
+        for (const SInputEvent& event : pen)
+            if (event.type == EV_KEY)
+                keys[event.code] = event.value;
+        return std::all_of(keys.begin(), keys.end(), [](const auto& key) { return key.second == 0; });
+    }
+    std::vector<SInputEvent> pen;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The driver with recorded tablets, spoken to through tabletctl.
+
+struct STabletCase
+{
+    const char* what;
+    std::vector<std::string> recordings;
+    std::string played; ///< the pen's recording
+    const char* treeLine;
+};
+
+class RecordedTabletTest : public DriverProcessTest, public ::testing::WithParamInterface<STabletCase>
+{
+protected:
+    void SetUp() override
+    {
+        std::vector<std::string> extra{"--virtual-record", Out()};
+        for (const std::string& name : GetParam().recordings)
+            extra.insert(extra.end(), {"--device-recording", Recording(name)});
+        StartDriver(extra);
+    }
+    std::string Out() const { return mOut.Path(); }
+    CTempFolder mOut;
+};
+
+TEST_P(RecordedTabletTest, AppearsAndPlaysFrameForFrameOnTheVirtualPen)
+{
+    std::string out, err;
+    ASSERT_EQ(Ctl({"tree"}, out), 0);
+    EXPECT_NE(out.find(GetParam().treeLine), std::string::npos) << out;
+
+    ASSERT_EQ(Ctl({"play", Recording(GetParam().played)}, out, &err), 0) << err;
+    const SRecorded input = Read(Recording(GetParam().played));
+    const SRecorded output = Read(CVirtualRecorder::PathOf(Out(), EVirtualDevice::kPen));
+    ASSERT_EQ(output.device.name, "Tablet Driver Virtual Pen");
+
+    // Every frame of the stroke that changes what the pen shows is one frame of the virtual
+    // pen, with the position on the whole desktop, pressure and tilt scaled, and the same
+    // tool, touch and buttons.
+    const std::vector<STabletFrame> sent = FramesOf(output);
+    std::size_t next = 0;
+    SShown before;
+    bool proximityIn = false, proximityOut = false, touched = false;
+    for (const STabletFrame& frame : FramesOf(input))
+    {
+        SShown want = before;
+        if (frame.InProximity())
+        {
+            want.tool = frame.tool;
+            want.touch = frame.touch;
+            want.buttons = frame.buttons;
+            want.x = Scaled(frame.x, input.device.Axis(ABS_X), output.device.Axis(ABS_X));
+            want.y = Scaled(frame.y, input.device.Axis(ABS_Y), output.device.Axis(ABS_Y));
+            want.pressure = input.device.HasAbsolute(ABS_PRESSURE)
+                                ? Scaled(frame.pressure, input.device.Axis(ABS_PRESSURE),
+                                         output.device.Axis(ABS_PRESSURE))
+                                : 0;
+            const double perDegree = input.device.Axis(ABS_TILT_X).resolution * M_PI / 180;
+            want.tiltX = static_cast<std::int32_t>(std::lround(frame.tiltX / perDegree));
+            want.tiltY = static_cast<std::int32_t>(std::lround(frame.tiltY / perDegree));
+        }
+        else
+            want.tool = 0, want.touch = false, want.buttons = 0, want.pressure = 0;
+        if (want == before)
+            continue;
+        ASSERT_LT(next, sent.size()) << "no virtual frame for " << Describe(want);
+        EXPECT_EQ(Shown(sent[next]), want)
+            << "virtual frame " << next << ": " << Describe(Shown(sent[next])) << "\nwanted "
+            << Describe(want);
+        proximityIn |= want.tool != 0 && before.tool == 0;
+        proximityOut |= want.tool == 0 && before.tool != 0;
+        touched |= want.touch;
+        before = want;
+        ++next;
+    }
+    EXPECT_EQ(next, sent.size()) << "the virtual pen sent frames the stroke does not have";
+    EXPECT_TRUE(proximityIn && proximityOut && touched);
+}
+
+TEST_P(RecordedTabletTest, PlayingADeviceThatIsNotAttachedFailsWithItsName)
+{
+    std::string out, err;
+    const std::string other = GetParam().played == "pen-display.evemu" ? "pen-tablet.evemu"
+                                                                       : "pen-display.evemu";
+    EXPECT_EQ(Ctl({"play", Recording(other)}, out, &err), 1);
+    EXPECT_NE(err.find("no attached device is named \"Generic"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, RecordedTabletTest,
+    ::testing::Values(
+        STabletCase{"PenTabletWithPad",
+                    {"pen-tablet.evemu", "pad.evemu"},
+                    "pen-tablet.evemu",
+                    "tablet 0: Generic Pen Tablet, model 270"},
+        STabletCase{"PenDisplay", {"pen-display.evemu"}, "pen-display.evemu",
+                    "tablet 0: Generic Pen Display, model 224"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(DriverProcessTest, RecordingThatIsNoneStopsTheDriverWithTheFileNamed)
+{
+    CTempFolder folder;
+    const std::string junk = folder.File("junk.evemu");
+    std::ofstream(junk) << "this is no recording\n";
+    CTabletDriverProcess driver;
+    EXPECT_FALSE(driver.Start(mEnv.PortDirectory() + "-junk", folder.File("prefs.json"),
+                              {"--device-recording", junk}));
+    EXPECT_NE(driver.Log().find("junk.evemu"), std::string::npos) << driver.Log();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tablets plugged in and out, through the path udev's notices take.
+
+class TabletPluggingTest : public ::testing::Test
+{
+protected:
+    TabletPluggingTest() : mStore(ProfileWithoutTablets()), mTablets(mStore, [](const std::string&) {})
+    {
+        mTablets.UseOutput(mOut);
+    }
+    static SDeviceProfile ProfileWithoutTablets()
+    {
+        SDeviceProfile profile = CDeviceProfile::BuiltInDefault();
+        profile.tablets.clear();
+        return profile;
+    }
+    void Plug(const std::string& group, std::initializer_list<const char*> names)
+    {
+        std::vector<SInputDevice> devices;
+        for (const char* name : names)
+            devices.push_back(Read(Recording(name)).device);
+        std::string error;
+        ASSERT_TRUE(mTablets.Attach(group, std::move(devices), {}, error)) << error;
+    }
+    std::size_t Attached()
+    {
+        std::size_t count = 0;
+        for (std::size_t i = 0; SSettingsNode* tablet = mStore.Tablet(i); ++i)
+            count += tablet->gone ? 0 : 1;
+        return count;
+    }
+    OSErr16 PanSpeed(std::size_t tablet, ECommand command, std::int32_t& speed)
+    {
+        OBJECT_KEY keys[kKeySlots];
+        ResetObjectKey(keys, kKeySlots);
+        keys[0] = K(2, static_cast<std::uint32_t>(tablet));
+        keys[1] = K(12, 0);
+        keys[2] = K(276);
+        std::vector<std::uint8_t> value(4);
+        std::memcpy(value.data(), &speed, 4);
+        const OSErr16 result = mStore.Execute(command, keys, value);
+        std::memcpy(&speed, value.data(), 4);
+        return result;
+    }
+
+    CMemoryDevices mOut;
+    CSettingsStore mStore;
+    CRealTablets mTablets;
+};
+
+TEST_F(TabletPluggingTest, UnpluggedMidStrokeLetsGoAndComesBackWithItsSettings)
+{
+    Plug("usb-1", {"pen-tablet.evemu", "pad.evemu"});
+    Plug("usb-2", {"pen-display.evemu"});
+    ASSERT_EQ(Attached(), 2u);
+
+    // The pen touches with its side switch down, and the tablet is pulled out.
+    const SRecorded stroke = Read(Recording("pen-tablet.evemu"));
+    std::vector<SInputEvent> pressed;
+    bool touching = false, switched = false;
+    for (const SInputEvent& event : stroke.events)
+    {
+        pressed.push_back(event);
+        touching |= event.type == EV_KEY && event.code == BTN_TOUCH && event.value == 1;
+        switched |= event.type == EV_KEY && event.code == BTN_STYLUS && event.value == 1;
+        if (touching && switched && event.type == EV_SYN)
+            break;
+    }
+    ASSERT_TRUE(touching && switched) << "the recording presses the side switch while touching";
+    ASSERT_TRUE(mTablets.Play(stroke.device.name, pressed));
+    ASSERT_FALSE(mOut.PenHoldsNothing());
+
+    std::int32_t speed = 3 * 65536;
+    ASSERT_EQ(PanSpeed(0, kCmdSet, speed), kNoErr);
+    mTablets.Detach("usb-1");
+    EXPECT_TRUE(mOut.PenHoldsNothing()) << "touch, switch and tool are let go";
+    EXPECT_EQ(Attached(), 1u);
+    EXPECT_FALSE(mTablets.Play(stroke.device.name, pressed)) << "its devices left with it";
+
+    // Back in the same port or another: the same tablet, with what was set.
+    Plug("usb-3", {"pen-tablet.evemu", "pad.evemu"});
+    EXPECT_EQ(Attached(), 2u);
+    speed = 0;
+    ASSERT_EQ(PanSpeed(0, kCmdGet, speed), kNoErr);
+    EXPECT_EQ(speed, 3 * 65536);
+}
+
+TEST_F(TabletPluggingTest, SettingsOfATabletNotPluggedInOutliveARestart)
+{
+    Plug("usb-1", {"pen-display.evemu"});
+    std::int32_t speed = 2 * 65536;
+    ASSERT_EQ(PanSpeed(0, kCmdSet, speed), kNoErr);
+    mTablets.Detach("usb-1");
+    std::string saved, error;
+    ASSERT_TRUE(CPreferencesCodec::Encode(mStore, saved, error)) << error;
+
+    // A driver started without the tablet keeps its settings in its own saves, and gives them
+    // to the tablet when it comes.
+    CSettingsStore restarted(ProfileWithoutTablets());
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(CPreferencesCodec::Decode(saved, restarted, error, warnings)) << error;
+    std::string again;
+    ASSERT_TRUE(CPreferencesCodec::Encode(restarted, again, error)) << error;
+    CSettingsStore third(ProfileWithoutTablets());
+    ASSERT_TRUE(CPreferencesCodec::Decode(again, third, error, warnings)) << error;
+    CRealTablets tablets(third, [](const std::string&) {});
+    std::vector<SInputDevice> devices{Read(Recording("pen-display.evemu")).device};
+    ASSERT_TRUE(tablets.Attach("usb-9", std::move(devices), {}, error)) << error;
+    OBJECT_KEY keys[kKeySlots];
+    ResetObjectKey(keys, kKeySlots);
+    keys[0] = K(2, 0);
+    keys[1] = K(12, 0);
+    keys[2] = K(276);
+    std::vector<std::uint8_t> value(4);
+    ASSERT_EQ(third.Execute(kCmdGet, keys, value), kNoErr);
+    std::int32_t got = 0;
+    std::memcpy(&got, value.data(), 4);
+    EXPECT_EQ(got, 2 * 65536);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad input: devices and frames.
+
+TEST(TabletClassifierTest, RefusesDevicesThatMakeNoTabletAndNamesWhy)
+{
+    SInputDevice pen = Read(Recording("pen-tablet.evemu")).device;
+    struct SCase
+    {
+        const char* what;
+        std::function<void(SInputDevice&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"no pen tool", [](SInputDevice& d) { d.keys.reset(BTN_TOOL_PEN), d.keys.reset(BTN_TOOL_RUBBER); },
+         "has no pen"},
+        {"X without range", [](SInputDevice& d) { d.axes[ABS_X].maximum = d.axes[ABS_X].minimum; },
+         "axis ABS_X has no range"},
+        {"Y inverted", [](SInputDevice& d) { d.axes[ABS_Y].minimum = 5, d.axes[ABS_Y].maximum = 1; },
+         "axis ABS_Y has no range"},
+        {"pressure without range", [](SInputDevice& d) { d.axes[ABS_PRESSURE].maximum = 0; },
+         "axis ABS_PRESSURE has no range"},
+    };
+    for (const SCase& c : cases)
+    {
+        SInputDevice spoilt = pen;
+        c.spoil(spoilt);
+        SClassifiedTablet tablet;
+        std::string error;
+        EXPECT_FALSE(CTabletClassifier::Classify({spoilt}, tablet, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(FrameAssemblerTest, ClampsValuesAndLosesNothingStuckAfterADrop)
+{
+    CFrameAssembler::SRanges ranges;
+    ranges.maxX = 1000;
+    ranges.maxY = 500;
+    ranges.maxPressure = 100;
+    CFrameAssembler assembler(ranges, {});
+    auto frame = [&](std::initializer_list<SInputEvent> events)
+    {
+        bool ended = false;
+        for (const SInputEvent& event : events)
+            ended = assembler.Add(event);
+        return ended;
+    };
+    const SInputEvent syn{0, EV_SYN, SYN_REPORT, 0};
+    ASSERT_TRUE(frame({{0, EV_KEY, BTN_TOOL_PEN, 1}, {0, EV_ABS, ABS_X, 5000},
+                       {0, EV_ABS, ABS_Y, -7}, {0, EV_ABS, ABS_PRESSURE, 400},
+                       {0, EV_KEY, BTN_TOUCH, 1}, {0, EV_KEY, BTN_STYLUS, 1}, syn}));
+    EXPECT_EQ(assembler.Frame().x, 1000);
+    EXPECT_EQ(assembler.Frame().y, 0);
+    EXPECT_EQ(assembler.Frame().pressure, 100);
+
+    // Events lost in the middle of the press: the partial frame is dropped, the last whole one
+    // stands, and leaving proximity lets go of what the lost events would have.
+    EXPECT_FALSE(frame({{0, EV_ABS, ABS_X, 10}, {0, EV_SYN, SYN_DROPPED, 0},
+                        {0, EV_KEY, BTN_STYLUS, 0}, syn}));
+    EXPECT_EQ(assembler.Frame().x, 1000);
+    ASSERT_TRUE(frame({{0, EV_ABS, ABS_X, 20}, syn}));
+    EXPECT_EQ(assembler.Frame().x, 20);
+    EXPECT_TRUE(assembler.Frame().touch);
+    ASSERT_TRUE(frame({{0, EV_KEY, BTN_TOOL_PEN, 0}, syn}));
+    EXPECT_FALSE(assembler.Frame().InProximity());
+    EXPECT_FALSE(assembler.Frame().touch);
+    EXPECT_EQ(assembler.Frame().buttons, 0u);
+    EXPECT_EQ(assembler.Frame().pressure, 0);
+}
+} // namespace
