@@ -1,20 +1,64 @@
 // Recordings of event devices in the evemu text format: reading them, and writing their lines.
 #include "driver/devices/CEvemuRecording.h"
 
-#include <evemu.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <evemu.h>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PENVIA_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define PENVIA_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef PENVIA_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
+/// libevemu loses its line buffer when it refuses a line: a small leak of the library's own,
+/// once a refused recording, that the leak checker of sanitized builds is told to ignore while
+/// libevemu reads (and only then).
+class StLibevemuReading
+{
+public:
+#ifdef PENVIA_LEAK_CHECKED
+    StLibevemuReading()
+    {
+        __lsan_disable();
+    }
+    ~StLibevemuReading()
+    {
+        __lsan_enable();
+    }
+#else
+    StLibevemuReading() = default;
+#endif
+    StLibevemuReading(const StLibevemuReading&) = delete;
+    StLibevemuReading& operator=(const StLibevemuReading&) = delete;
+};
+
+int ReadDescription(evemu_device* device, std::FILE* file)
+{
+    [[maybe_unused]] StLibevemuReading reading;
+    return evemu_read(device, file);
+}
+
+int ReadEvent(std::FILE* file, input_event& event)
+{
+    [[maybe_unused]] StLibevemuReading reading;
+    return evemu_read_event(file, &event);
+}
+
 struct SFileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -102,11 +146,10 @@ void CopyDevice(const evemu_device* source, const std::string& where, SInputDevi
                 continue;
             }
             const int c = static_cast<int>(code);
-            device.EnableAxis(code, SAxisRange{evemu_get_abs_minimum(source, c),
-                                               evemu_get_abs_maximum(source, c),
-                                               evemu_get_abs_fuzz(source, c),
-                                               evemu_get_abs_flat(source, c),
-                                               evemu_get_abs_resolution(source, c)});
+            device.EnableAxis(
+                code, SAxisRange{evemu_get_abs_minimum(source, c), evemu_get_abs_maximum(source, c),
+                                 evemu_get_abs_fuzz(source, c), evemu_get_abs_flat(source, c),
+                                 evemu_get_abs_resolution(source, c)});
         }
     }
 }
@@ -121,7 +164,7 @@ bool ReadRecording(std::FILE* file, const std::string& where, SInputDevice& devi
         error = where + ": cannot read: out of memory";
         return false;
     }
-    if (evemu_read(source.get(), file) <= 0)
+    if (ReadDescription(source.get(), file) <= 0)
     {
         error = NotRecording(where);
         return false;
@@ -151,7 +194,7 @@ bool ReadRecording(std::FILE* file, const std::string& where, SInputDevice& devi
     std::uint64_t origin = 0, previous = 0;
     input_event event{};
     int result = 0;
-    while ((result = evemu_read_event(file, &event)) > 0)
+    while ((result = ReadEvent(file, event)) > 0)
     {
         const long long seconds = event.input_event_sec;
         const long long micros = event.input_event_usec;
@@ -164,8 +207,8 @@ bool ReadRecording(std::FILE* file, const std::string& where, SInputDevice& devi
                     ": event time out of range";
             return false;
         }
-        const std::uint64_t time =
-            static_cast<std::uint64_t>(seconds) * kMicrosPerSecond + static_cast<std::uint64_t>(micros);
+        const std::uint64_t time = static_cast<std::uint64_t>(seconds) * kMicrosPerSecond +
+                                   static_cast<std::uint64_t>(micros);
         if (played.empty())
             origin = time;
         // Times never go back: an event stamped before the one ahead of it happened with it.
@@ -230,7 +273,9 @@ bool CEvemuRecording::Read(const std::string& path, SInputDevice& device,
         error = path + ": cannot open: " + std::strerror(errno);
         return false;
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (fstat(fileno(file.get()), &status) != 0)
     {
         error = path + ": cannot read: " + std::strerror(errno);
@@ -301,9 +346,9 @@ std::string CEvemuRecording::Describe(const SInputDevice& device)
         if (!device.Has(EV_ABS, code))
             continue;
         const SAxisRange& range = device.Axis(code);
-        std::snprintf(line, sizeof line, "A: %02x %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32
-                      " %" PRId32 "\n", code, range.minimum, range.maximum, range.fuzz,
-                      range.flat, range.resolution);
+        std::snprintf(line, sizeof line,
+                      "A: %02x %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 "\n", code,
+                      range.minimum, range.maximum, range.fuzz, range.flat, range.resolution);
         out += line;
     }
     return out;

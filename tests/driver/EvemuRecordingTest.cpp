@@ -2,14 +2,13 @@
 #include "driver/devices/CEvemuRecording.h"
 #include "tests/support/CTempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <string>
@@ -77,7 +76,11 @@ const SAxisRange kTilt{-64, 63, 0, 0, 57};
 const SAxisRange kToolId{0, 0, 0, 0, 0};
 
 const SShippedRecording kShipped[] = {
-    {"pen-tablet.evemu", "Generic Pen Tablet Pen", BUS_USB, 0x1d1f, 0x0001,
+    {"pen-tablet.evemu",
+     "Generic Pen Tablet Pen",
+     BUS_USB,
+     0x1d1f,
+     0x0001,
      {INPUT_PROP_POINTER},
      {BTN_TOOL_PEN, BTN_TOOL_RUBBER, BTN_TOUCH, BTN_STYLUS, BTN_STYLUS2},
      {{ABS_X, {0, 44704, 4, 0, 200}},
@@ -88,9 +91,12 @@ const SShippedRecording kShipped[] = {
       {ABS_TILT_Y, kTilt},
       {ABS_MISC, kToolId}},
      true,
-     {{BTN_TOOL_PEN, 1}, {BTN_TOOL_RUBBER, 1}, {BTN_TOUCH, 2}, {BTN_STYLUS, 1},
-      {BTN_STYLUS2, 0}}},
-    {"pen-display.evemu", "Generic Pen Display Pen", BUS_I2C, 0x1d1f, 0x0002,
+     {{BTN_TOOL_PEN, 1}, {BTN_TOOL_RUBBER, 1}, {BTN_TOUCH, 2}, {BTN_STYLUS, 1}, {BTN_STYLUS2, 0}}},
+    {"pen-display.evemu",
+     "Generic Pen Display Pen",
+     BUS_I2C,
+     0x1d1f,
+     0x0002,
      {INPUT_PROP_DIRECT},
      {BTN_TOOL_PEN, BTN_TOUCH, BTN_STYLUS, BTN_STYLUS2},
      {{ABS_X, {0, 59552, 4, 0, 200}},
@@ -100,7 +106,11 @@ const SShippedRecording kShipped[] = {
       {ABS_TILT_Y, kTilt}},
      false,
      {{BTN_TOOL_PEN, 1}, {BTN_TOUCH, 1}}},
-    {"pad.evemu", "Generic Pen Tablet Pad", BUS_USB, 0x1d1f, 0x0001,
+    {"pad.evemu",
+     "Generic Pen Tablet Pad",
+     BUS_USB,
+     0x1d1f,
+     0x0001,
      {},
      {BTN_0, BTN_1, BTN_2, BTN_3, BTN_4, BTN_5, BTN_6, BTN_7, BTN_STYLUS},
      {{ABS_X, {0, 1, 0, 0, 0}},
@@ -201,7 +211,8 @@ TEST_P(EvemuShippedRecordingTest, WritesBackAsAnEqualRecording)
     std::vector<SInputEvent> none;
     std::string error;
     ASSERT_TRUE(CEvemuRecording::ReadText(description, "described", described, none, error))
-        << error << "\n" << description;
+        << error << "\n"
+        << description;
     ExpectSameDevice(mDevice, described);
     EXPECT_EQ(described.node, "described");
     EXPECT_TRUE(none.empty());
@@ -216,7 +227,7 @@ TEST_P(EvemuShippedRecordingTest, WritesBackAsAnEqualRecording)
     EXPECT_EQ(events, mEvents);
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, EvemuShippedRecordingTest, ::testing::ValuesIn(kShipped),
+INSTANTIATE_TEST_SUITE_P(EvemuShipped, EvemuShippedRecordingTest, ::testing::ValuesIn(kShipped),
                          [](const ::testing::TestParamInfo<SShippedRecording>& info)
                          {
                              std::string name = info.param.file;
@@ -262,8 +273,8 @@ TEST(EvemuWriteTest, DescribeReadsBackAsAnEqualDevice)
     SInputDevice read;
     std::vector<SInputEvent> events;
     std::string error;
-    ASSERT_TRUE(CEvemuRecording::ReadText(text, "corners", read, events, error))
-        << error << "\n" << text;
+    ASSERT_TRUE(CEvemuRecording::ReadText(text, "corners", read, events, error)) << error << "\n"
+                                                                                 << text;
     ExpectSameDevice(device, read);
     EXPECT_TRUE(read.HasKey(KEY_MAX));
     EXPECT_TRUE(read.HasAbsolute(ABS_MT_TOOL_Y));
@@ -296,8 +307,8 @@ TEST(EvemuWriteTest, NamesThatALineCannotHoldAreWrittenReadably)
         std::vector<SInputEvent> events;
         std::string error;
         const std::string text = CEvemuRecording::Describe(device);
-        ASSERT_TRUE(CEvemuRecording::ReadText(text, "names", read, events, error))
-            << error << "\n" << text;
+        ASSERT_TRUE(CEvemuRecording::ReadText(text, "names", read, events, error)) << error << "\n"
+                                                                                   << text;
         EXPECT_EQ(read.name, c.readBack);
         EXPECT_TRUE(read.HasKey(BTN_0));
     }
@@ -399,7 +410,10 @@ TEST(EvemuReadTest, BrokenInputsAreRefusedNamingTheFile)
     const std::string notRecording = "not an event device recording";
     const SCase cases[] = {
         {"empty", "", notRecording},
-        {"binary junk", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\n\x80\x81", 16),
+        {"binary junk",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\xff\xfe\n\x80\x81",
+                     16),
          notRecording},
         {"text of another kind", "[settings]\nkey=value\n", notRecording},
         {"comments only", "# EVEMU 1.3\n# nothing else\n", notRecording},

@@ -80,6 +80,36 @@ std::string Describe(const SShown& s)
            std::to_string(s.tiltY);
 }
 
+/// A recording of the start of a recorded stroke, up to the first frame that until accepts,
+/// and that frame.
+std::string PartOf(const SRecorded& input, const std::function<bool(const STabletFrame&)>& until,
+                   STabletFrame& last)
+{
+    std::string text = CEvemuRecording::Describe(input.device);
+    CFrameAssembler::SRanges ranges;
+    CFrameAssembler assembler(ranges, {});
+    for (const SInputEvent& event : input.events)
+    {
+        CEvemuRecording::AppendEvent(text, event);
+        if (assembler.Add(event) && until(assembler.Frame()))
+        {
+            last = assembler.Frame();
+            break;
+        }
+    }
+    return text;
+}
+
+/// Whether a device's events leave every key up.
+bool HoldsNothing(const std::vector<SInputEvent>& events)
+{
+    std::map<std::uint16_t, std::int32_t> keys;
+    for (const SInputEvent& event : events)
+        if (event.type == EV_KEY)
+            keys[event.code] = event.value;
+    return std::all_of(keys.begin(), keys.end(), [](const auto& key) { return key.second == 0; });
+}
+
 /// Keeps the virtual devices' events in memory.
 class CMemoryDevices : public IVirtualDevices
 {
@@ -91,14 +121,7 @@ public:
             pen.push_back(event);
     }
     /// Whether the pen's last events let go of everything: no touch, no button, no tool.
-    bool PenHoldsNothing() const
-    {
-        std::map<std::uint16_t, std::int32_t> keys;
-        for (const SInputEvent& event : pen)
-            if (event.type == EV_KEY)
-                keys[event.code] = event.value;
-        return std::all_of(keys.begin(), keys.end(), [](const auto& key) { return key.second == 0; });
-    }
+    bool PenHoldsNothing() const { return HoldsNothing(pen); }
     std::vector<SInputEvent> pen;
 };
 
@@ -179,6 +202,43 @@ TEST_P(RecordedTabletTest, AppearsAndPlaysFrameForFrameOnTheVirtualPen)
     }
     EXPECT_EQ(next, sent.size()) << "the virtual pen sent frames the stroke does not have";
     EXPECT_TRUE(proximityIn && proximityOut && touched);
+}
+
+TEST_P(RecordedTabletTest, DiagnosticsShowThePensReadingsMidStroke)
+{
+    // The stroke up to its first frame with pressure, played from a recording of that part.
+    const SRecorded input = Read(Recording(GetParam().played));
+    STabletFrame last;
+    const std::string part = mOut.File("part.evemu");
+    std::ofstream(part) << PartOf(input, [](const STabletFrame& f) { return f.touch; }, last);
+    ASSERT_GT(last.pressure, 0);
+    std::string out, err;
+    ASSERT_EQ(Ctl({"play", part}, out, &err), 0) << err;
+    ASSERT_EQ(Ctl({"tool", "0", "show"}, out, &err), 0) << err;
+    const SAxisRange& x = input.device.Axis(ABS_X);
+    for (const std::string& line :
+         {std::string("in proximity: 1"), "x: " + std::to_string(last.x - x.minimum),
+          "pressure: " + std::to_string(last.pressure), "tilt x: " + std::to_string(last.tiltX)})
+        EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << " in\n" << out;
+
+    // Its end takes the pen away.
+    ASSERT_EQ(Ctl({"play", Recording(GetParam().played)}, out, &err), 0) << err;
+    ASSERT_EQ(Ctl({"tool", "0", "show"}, out, &err), 0) << err;
+    EXPECT_NE(out.find("in proximity: 0"), std::string::npos) << out;
+}
+
+TEST_P(RecordedTabletTest, StoppingTheDriverMidStrokeLetsGoOfEverything)
+{
+    const SRecorded input = Read(Recording(GetParam().played));
+    STabletFrame last;
+    const std::string part = mOut.File("part.evemu");
+    std::ofstream(part) << PartOf(input, [](const STabletFrame& f) { return f.touch; }, last);
+    std::string out, err;
+    ASSERT_EQ(Ctl({"play", part}, out, &err), 0) << err;
+    const std::string pen = CVirtualRecorder::PathOf(Out(), EVirtualDevice::kPen);
+    ASSERT_FALSE(HoldsNothing(Read(pen).events)) << "the pen touches when the driver stops";
+    EXPECT_EQ(mDriver.Stop(), 0);
+    EXPECT_TRUE(HoldsNothing(Read(pen).events));
 }
 
 TEST_P(RecordedTabletTest, PlayingADeviceThatIsNotAttachedFailsWithItsName)
