@@ -518,6 +518,9 @@ void ApplyTablet(const json& item, SSettingsNode& tabletNode, CSettingsStore& st
                 auto same = [&](const auto& r)
                 { return r->toolType == type && r->serial == serial && r->appId == app; };
                 SSettingsNode* target = nullptr;
+                // A tablet met at run time knows its tools from its saved records.
+                if (!store.Runtime(tablet->position).identity.empty() && app == 0)
+                    store.ToolOf(tablet->position, type, serial);
                 auto tool = std::find_if(profile.tools.begin(), profile.tools.end(),
                                          [&](const SToolProfile& t)
                                          { return t.type == type && t.serial == serial; });

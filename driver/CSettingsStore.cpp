@@ -243,6 +243,24 @@ int CSettingsStore::ToolOf(std::size_t tablet, std::uint16_t type, std::uint32_t
     }
     if (model == nullptr || tools.size() >= kMaxRecords)
         return -1;
+    if (serial != 0 && model->serial == 0)
+    {
+        // The first pen of a kind that tells its serial takes over the tool the tablet came
+        // with, and whatever was set for it before the pen was first used.
+        const std::uint32_t from = model->serial;
+        const auto index = static_cast<int>(model - tools.data());
+        tools[static_cast<std::size_t>(index)].serial = serial;
+        for (const auto& record : mpRoot->entries[tablet]->entries)
+            if (record->toolType == type && record->serial == from)
+                record->serial = serial;
+        if (SSettingsNode* mappings =
+                mpRoot->entries[tablet]->FindChild(kParamMapping, 0, kAddrByIndex))
+            for (const auto& set : mappings->entries)
+                if (set->serial == from && set->toolNumber == model->toolNumber)
+                    set->serial = serial;
+        MarkChanged();
+        return index;
+    }
     SToolProfile tool = *model;
     tool.serial = serial;
     tool.known = false;

@@ -132,9 +132,10 @@ public:
     void DetachTablet(std::size_t index);
     /// The tablet of an identity that is attached now, or kNone16.
     std::uint16_t AttachedTablet(const std::string& identity) const;
-    /// The index of a tablet's tool of this type and serial, made (unknown until it comes into
-    /// proximity) from the tablet's first tool of its kind when the tablet has none; -1 when
-    /// the tablet has no tool of that kind.
+    /// The index of a tablet's tool of this type and serial. A tablet without it makes it from
+    /// its first tool of the kind: that tool itself, settings and all, when it has serial 0 (the
+    /// tool the tablet came with, before any pen told its serial); else a copy, unknown until it
+    /// comes into proximity. -1 when the tablet has no tool of that kind.
     int ToolOf(std::size_t tablet, std::uint16_t type, std::uint32_t serial);
     /// The saved settings of tablets that are not attached now, by identity: a preferences
     /// document's part that waits for its tablet (CPreferencesCodec reads and writes them).

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <evemu.h>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PENVIA_LEAK_CHECKED 1
@@ -211,7 +213,8 @@ bool ReadRecording(std::FILE* file, const std::string& where, SInputDevice& devi
                                    static_cast<std::uint64_t>(micros);
         if (played.empty())
             origin = time;
-        // Times never go back: an event stamped before the one ahead of it happened with it.
+        // Times never go back: an event stamped earlier than the one before it is taken to
+        // happen together with that one.
         previous = std::max(previous, time > origin ? time - origin : 0);
         played.push_back(SInputEvent{previous, event.type, event.code, event.value});
     }
@@ -267,16 +270,22 @@ std::string WritableName(const std::string& name)
 bool CEvemuRecording::Read(const std::string& path, SInputDevice& device,
                            std::vector<SInputEvent>& events, std::string& error)
 {
-    const FilePtr file(std::fopen(path.c_str(), "re"));
-    if (!file)
+    // Not blocking, so that a pipe without a writer is refused rather than waited on.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
     {
         error = path + ": cannot open: " + std::strerror(errno);
         return false;
     }
-    struct stat status
+    const FilePtr file(fdopen(descriptor, "r"));
+    if (!file)
     {
-    };
-    if (fstat(fileno(file.get()), &status) != 0)
+        error = path + ": cannot open: " + std::strerror(errno);
+        close(descriptor);
+        return false;
+    }
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0)
     {
         error = path + ": cannot read: " + std::strerror(errno);
         return false;

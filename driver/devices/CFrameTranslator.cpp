@@ -11,7 +11,7 @@
 namespace
 {
 constexpr std::uint16_t kVirtualBus = BUS_VIRTUAL;
-constexpr std::uint16_t kVirtualVendor = 0x7462; // "tb"
+constexpr std::uint16_t kVirtualVendor = CFrameTranslator::kVirtualVendor;
 constexpr std::uint16_t kPenTools[] = {BTN_TOOL_PEN,   BTN_TOOL_RUBBER,   BTN_TOOL_BRUSH,
                                        BTN_TOOL_PENCIL, BTN_TOOL_AIRBRUSH, BTN_TOOL_MOUSE,
                                        BTN_TOOL_LENS};

@@ -29,6 +29,14 @@ public:
     static constexpr std::int32_t kMaxDistance = 1023;
     static constexpr std::int32_t kMaxTilt = 90; ///< degrees
     static constexpr std::int32_t kMaxWheel = 1023;
+    /// The vendor number of the virtual devices (on the virtual bus), by which the driver
+    /// knows its own devices among the tablets udev announces.
+    static constexpr std::uint16_t kVirtualVendor = 0x7462;
+    /// Whether a device is one of the driver's virtual devices.
+    static bool IsVirtual(const SInputDevice& device)
+    {
+        return device.bus == BUS_VIRTUAL && device.vendor == kVirtualVendor;
+    }
 
     /// The driver's three virtual devices as they are made (names, ids and every capability).
     static void DescribeVirtualDevices(const SDesktopSize& desktop,

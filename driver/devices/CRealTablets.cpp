@@ -358,6 +358,9 @@ void CRealTablets::AttachNodes(const std::string& group)
             continue;
         }
         SInputDevice description = handle->Description();
+        // The driver's own virtual pen is a tablet to udev too: never read back what it sends.
+        if (CFrameTranslator::IsVirtual(description))
+            continue;
         description.group = group;
         // Touch and other parts stay the desktop's: only pens and pads are taken.
         if (CTabletClassifier::RoleOf(description) != EDeviceRole::kIgnored &&

@@ -11,22 +11,28 @@ struct SModelRow
 {
     const char* kind;
     bool direct;      ///< the pen works on a display (INPUT_PROP_DIRECT)
-    bool dials;       ///< the pad has a ring, strips or a wheel
+    bool ring;        ///< the pad has a touch ring
+    bool dials;       ///< the pad has strips or a wheel
     bool buttons;     ///< the pad has buttons
     std::uint16_t model;
 };
 
+/// The pane shows a tablet's buttons, wheel and ring from the controls at the top (position
+/// 2): five buttons and the ring on the page of model 95, two buttons and a wheel on the
+/// tablet page of models 85 and 270; a pen display has its calibration page instead.
 constexpr SModelRow kModels[] = {
-    {"pen display", true, false, false, 224},
-    {"tablet with ring or strips", false, true, false, 270},
-    {"tablet with buttons", false, false, true, 85},
-    {"pen tablet", false, false, false, 80},
+    {"pen display", true, false, false, false, 224},
+    {"tablet with a touch ring", false, true, false, false, 95},
+    {"tablet with a wheel or strips", false, false, true, false, 270},
+    {"tablet with buttons", false, false, false, true, 85},
+    {"pen tablet", false, false, false, false, 80},
 };
 
-const SModelRow& ModelFor(bool direct, bool dials, bool buttons)
+const SModelRow& ModelFor(bool direct, bool ring, bool dials, bool buttons)
 {
     for (const SModelRow& row : kModels)
-        if ((!row.direct || direct) && (!row.dials || dials) && (!row.buttons || buttons))
+        if ((!row.direct || direct) && (!row.ring || ring) && (!row.dials || dials) &&
+            (!row.buttons || buttons))
             return row;
     return kModels[std::size(kModels) - 1];
 }
@@ -161,8 +167,6 @@ bool CTabletClassifier::Classify(const std::vector<SInputDevice>& devices,
             tablet.switchCodes.size(), 3));
         tool.eraser = pen->HasKey(BTN_TOOL_RUBBER);
         tool.wheel = pen->HasAbsolute(ABS_WHEEL) && pen->HasKey(BTN_TOOL_AIRBRUSH);
-        // Pens told apart by serial are each known when first used; this one is their model.
-        tool.known = !tablet.serials;
         profile.tools.push_back(tool);
     }
     if (pen->HasKey(BTN_TOOL_MOUSE) || pen->HasKey(BTN_TOOL_LENS))
@@ -177,23 +181,22 @@ bool CTabletClassifier::Classify(const std::vector<SInputDevice>& devices,
             tool.buttons = static_cast<std::uint16_t>(tool.buttons + (pen->HasKey(code) ? 1 : 0));
         tool.buttons = std::min<std::uint16_t>(tool.buttons, 15);
         tool.wheel = pen->HasRelative(REL_WHEEL);
-        tool.known = !tablet.serials;
         profile.tools.push_back(tool);
     }
 
-    bool dials = false;
+    bool ring = false, dials = false;
     if (pad != nullptr)
     {
         tablet.padButtons = PadButtons(*pad);
-        SControlAreaProfile left;
-        left.position = 0;
-        left.buttons = static_cast<std::uint16_t>(std::min<std::size_t>(tablet.padButtons.size(),
-                                                                         kMaxPadButtons));
-        left.ring = pad->HasAbsolute(ABS_WHEEL);
-        left.wheels = pad->HasRelative(REL_WHEEL) ? 1 : 0;
-        dials = left.ring || left.wheels > 0;
-        if (left.buttons > 0 || dials)
-            profile.controls.push_back(left);
+        SControlAreaProfile top;
+        top.position = 2;
+        top.buttons = static_cast<std::uint16_t>(std::min<std::size_t>(tablet.padButtons.size(),
+                                                                        kMaxPadButtons));
+        top.ring = ring = pad->HasAbsolute(ABS_WHEEL);
+        top.wheels = pad->HasRelative(REL_WHEEL) ? 1 : 0;
+        dials = top.wheels > 0;
+        if (top.buttons > 0 || ring || dials)
+            profile.controls.push_back(top);
         const std::uint16_t strips =
             static_cast<std::uint16_t>((pad->HasAbsolute(ABS_RX) ? 1 : 0) +
                                        (pad->HasAbsolute(ABS_RY) ? 1 : 0));
@@ -206,7 +209,8 @@ bool CTabletClassifier::Classify(const std::vector<SInputDevice>& devices,
             dials = true;
         }
     }
-    const SModelRow& row = ModelFor(profile.screenTablet, dials, !tablet.padButtons.empty());
+    const SModelRow& row =
+        ModelFor(profile.screenTablet, ring, dials, !tablet.padButtons.empty());
     profile.model = row.model;
     return true;
 }

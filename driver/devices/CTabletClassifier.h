@@ -36,8 +36,9 @@ struct SClassifiedTablet
 };
 
 /// Turns the event devices of one physical tablet into a tablet of the driver's tree through
-/// one table of kinds of tablet (pen display, tablet with ring or strips, tablet with buttons,
-/// plain pen tablet), each with the model number that gives the pane its tabs.
+/// one table of kinds of tablet (pen display, tablet with a touch ring, with a wheel or strips,
+/// with buttons, plain pen tablet), each with the model number that gives the pane its tabs.
+/// The pad's buttons, ring and wheel are the controls at the top, its strips those at the right.
 class CTabletClassifier
 {
 public:

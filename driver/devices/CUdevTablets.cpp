@@ -163,17 +163,30 @@ std::string CUdevTablets::Group(udev_device* device)
 
 std::string CUdevTablets::GroupOf(const std::vector<SDeviceLink>& parents)
 {
-    for (const SDeviceLink& link : parents)
-        if (link.subsystem == "usb" && link.devtype == "usb_device")
-            return link.syspath;
+    const auto usbDevice = [&](std::size_t from) -> const SDeviceLink*
+    {
+        for (std::size_t index = from; index < parents.size(); ++index)
+            if (parents[index].subsystem == "usb" && parents[index].devtype == "usb_device")
+                return &parents[index];
+        return nullptr;
+    };
     for (std::size_t index = 0; index < parents.size(); ++index)
     {
         if (parents[index].subsystem != "hid")
             continue;
-        if (index + 1 < parents.size() && parents[index + 1].subsystem != "misc")
-            return parents[index + 1].syspath;
-        return parents[index].syspath;
+        if (index + 1 == parents.size() || parents[index + 1].subsystem == "misc")
+            return parents[index].syspath;
+        // Pen and pad may sit on two interfaces of one USB device; a Bluetooth connection
+        // hangs below a USB adapter that every device of the adapter shares.
+        if (parents[index + 1].subsystem == "usb")
+        {
+            const SDeviceLink* device = usbDevice(index + 1);
+            return device ? device->syspath : parents[index + 1].syspath;
+        }
+        return parents[index + 1].syspath;
     }
+    if (const SDeviceLink* device = usbDevice(0))
+        return device->syspath;
     if (parents.size() > 1)
         return parents[1].syspath;
     return parents.empty() ? std::string() : parents[0].syspath;

@@ -53,9 +53,12 @@ public:
     std::vector<STabletNotice> ReadNotices();
 
     /// The group of an event device from the devices above it, nearest first (its input
-    /// device first): the nearest USB device; else the parent of its HID device (the HID
-    /// device itself where that parent is the misc device that all user-space HID devices
-    /// share); else the input device's parent; else the input device. Empty for no parents.
+    /// device first). Below a HID device: the USB device where the HID device sits on a USB
+    /// interface (pen and pad may sit on two), the HID device itself where its parent is the
+    /// misc device that every user-space HID device shares, else the HID device's parent (a
+    /// Bluetooth connection, never the adapter above it; an I2C device). Without one: the
+    /// nearest USB device, else the input device's parent, else the input device. Empty for
+    /// no parents.
     static std::string GroupOf(const std::vector<SDeviceLink>& parents);
 
 private:

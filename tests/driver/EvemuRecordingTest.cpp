@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,12 @@ struct SShippedRecording
     /// How many times each of these keys goes down in the events.
     std::map<unsigned, int> presses;
 };
+
+/// Names the row by its file in test output.
+void PrintTo(const SShippedRecording& row, std::ostream* out)
+{
+    *out << row.file;
+}
 
 const SAxisRange kTilt{-64, 63, 0, 0, 57};
 const SAxisRange kToolId{0, 0, 0, 0, 0};
@@ -488,6 +496,14 @@ TEST(EvemuReadTest, FilesThatCannotBeRecordingsAreRefusedBeforeReading)
          {
              std::filesystem::create_directory(folder.File("folder.evemu"));
              return folder.File("folder.evemu");
+         },
+         "not a regular file"},
+        {"pipe without a writer, which must not be waited on",
+         [&]
+         {
+             const std::string path = folder.File("pipe.evemu");
+             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+             return path;
          },
          "not a regular file"},
         {"over 64 MiB",

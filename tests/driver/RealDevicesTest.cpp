@@ -72,7 +72,7 @@ TEST(RealDevicesGroup, EventNodesOfOnePhysicalTabletShareOneGroup)
 {
     const std::string usb = "/sys/devices/pci0000:00/0000:00:14.0/usb1";
     const std::string bt = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-9/1-9:1.0/bluetooth/hci0";
-    const std::string i2c = "/sys/devices/platform/AMDI0010:01/i2c-1";
+    const std::string i2c = "/sys/devices/platform/i2c-host.1/i2c-1";
     const std::string uhid = "/sys/devices/virtual/misc/uhid";
     struct SCase
     {
@@ -104,7 +104,14 @@ TEST(RealDevicesGroup, EventNodesOfOnePhysicalTabletShareOneGroup)
           {"bluetooth", "host", bt},
           {"usb", "usb_interface", usb + "/1-9/1-9:1.0"},
           {"usb", "usb_device", usb + "/1-9"}},
-         usb + "/1-9"},
+         bt + "/hci0:256"},
+        // A device that a USB driver serves without HID: the USB device too.
+        {"usb without hid",
+         {{"input", "", usb + "/1-3/1-3:1.0/input/input12"},
+          {"usb", "usb_interface", usb + "/1-3/1-3:1.0"},
+          {"usb", "usb_device", usb + "/1-3"},
+          {"usb", "usb_device", usb}},
+         usb + "/1-3"},
         {"i2c",
          {{"input", "", i2c + "/i2c-PNP0C50:00/0018:1234:5678.0004/input/input8"},
           {"hid", "", i2c + "/i2c-PNP0C50:00/0018:1234:5678.0004"},
@@ -325,7 +332,9 @@ TEST_F(RealDevicesUinput, TheKernelSeesEachDeviceAsDescribedAndAFrameComesBackWh
         for (unsigned axis = 0; axis < ABS_CNT; ++axis)
         {
             if (wanted.HasAbsolute(axis))
+            {
                 EXPECT_EQ(seen.Axis(axis), wanted.Axis(axis)) << "axis " << axis;
+            }
         }
     }
 
@@ -354,11 +363,13 @@ TEST_F(RealDevicesUinput, AfterTheKernelDropsEventsTheStateComesBackWhole)
     ASSERT_NE(pen, nullptr);
     // Far more than an event device's buffer holds, with a button pressed early on: its press
     // is among the events the kernel drops.
+    // Steps of twice the axis's fuzz, or the kernel would smooth them.
     constexpr int kFrames = 5000;
+    constexpr int kStep = 8;
     Emit(EVirtualDevice::kPen, {Event(EV_KEY, BTN_TOOL_PEN, 1), kReport});
     for (int frame = 1; frame <= kFrames; ++frame)
     {
-        mDevices->Emit(EVirtualDevice::kPen, Event(EV_ABS, ABS_X, frame));
+        mDevices->Emit(EVirtualDevice::kPen, Event(EV_ABS, ABS_X, frame * kStep));
         if (frame == 10)
             mDevices->Emit(EVirtualDevice::kPen, Event(EV_KEY, BTN_STYLUS, 1));
         if (frame == 20)
@@ -381,7 +392,7 @@ TEST_F(RealDevicesUinput, AfterTheKernelDropsEventsTheStateComesBackWhole)
     EXPECT_EQ((state[{EV_KEY, BTN_STYLUS}]), 1);
     EXPECT_EQ((state[{EV_KEY, BTN_TOOL_PEN}]), 0);
     EXPECT_EQ((state[{EV_KEY, BTN_TOOL_RUBBER}]), 1);
-    EXPECT_EQ((state[{EV_ABS, ABS_X}]), kFrames);
+    EXPECT_EQ((state[{EV_ABS, ABS_X}]), kFrames * kStep);
 }
 
 /// Waits for the monitor's notices until one is of node, and returns it.

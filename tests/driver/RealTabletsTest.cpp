@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         STabletCase{"PenTabletWithPad",
                     {"pen-tablet.evemu", "pad.evemu"},
                     "pen-tablet.evemu",
-                    "tablet 0: Generic Pen Tablet, model 270"},
+                    "tablet 0: Generic Pen Tablet, model 95"},
         STabletCase{"PenDisplay", {"pen-display.evemu"}, "pen-display.evemu",
                     "tablet 0: Generic Pen Display, model 224"}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -390,6 +390,53 @@ TEST_F(TabletPluggingTest, SettingsOfATabletNotPluggedInOutliveARestart)
     std::int32_t got = 0;
     std::memcpy(&got, value.data(), 4);
     EXPECT_EQ(got, 2 * 65536);
+}
+
+TEST_F(TabletPluggingTest, APenThatTellsItsSerialTakesOverThePenTheTabletCameWith)
+{
+    Plug("usb-1", {"pen-tablet.evemu", "pad.evemu"});
+    SSettingsNode& tablet = *mStore.Tablet(0);
+    ASSERT_EQ(tablet.entries.size(), 1u);
+    ASSERT_EQ(tablet.entries[0]->serial, 0u) << "the pen before it is first used";
+    // Set before the pen came near: the double-click distance of the pen's record.
+    OBJECT_KEY keys[kKeySlots];
+    ResetObjectKey(keys, kKeySlots);
+    keys[0] = K(2, 0);
+    keys[1] = K(4, 0);
+    keys[2] = K(255);
+    std::vector<std::uint8_t> value{7, 0, 0, 0};
+    ASSERT_EQ(mStore.Execute(kCmdSet, keys, value), kNoErr);
+
+    const SRecorded stroke = Read(Recording("pen-tablet.evemu"));
+    ASSERT_TRUE(mTablets.Play(stroke.device.name, stroke.events));
+    std::uint32_t serial = 0;
+    for (const SInputEvent& event : stroke.events)
+        if (event.type == EV_MSC && event.code == MSC_SERIAL)
+            serial = static_cast<std::uint32_t>(event.value);
+    ASSERT_NE(serial, 0u);
+    ASSERT_EQ(tablet.entries.size(), 1u) << "one pen, one record";
+    EXPECT_EQ(tablet.entries[0]->serial, serial);
+    value.assign(4, 0);
+    ASSERT_EQ(mStore.Execute(kCmdGet, keys, value), kNoErr);
+    EXPECT_EQ(value[0], 7);
+
+    // After a restart the tablet comes with its pen, serial and setting, and nothing is lost.
+    mTablets.Detach("usb-1");
+    std::string saved, error;
+    ASSERT_TRUE(CPreferencesCodec::Encode(mStore, saved, error)) << error;
+    CSettingsStore restarted(ProfileWithoutTablets());
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(CPreferencesCodec::Decode(saved, restarted, error, warnings)) << error;
+    CRealTablets tablets(restarted, [&](const std::string& line) { warnings.push_back(line); });
+    std::vector<SInputDevice> devices{stroke.device, Read(Recording("pad.evemu")).device};
+    ASSERT_TRUE(tablets.Attach("usb-2", std::move(devices), {}, error)) << error;
+    for (const std::string& warning : warnings)
+        EXPECT_EQ(warning.find("preferences"), std::string::npos) << warning;
+    ASSERT_EQ(restarted.Tablet(0)->entries.size(), 1u);
+    EXPECT_EQ(restarted.Tablet(0)->entries[0]->serial, serial);
+    value.assign(4, 0);
+    ASSERT_EQ(restarted.Execute(kCmdGet, keys, value), kNoErr);
+    EXPECT_EQ(value[0], 7);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,12 +19,13 @@ TEST_F(RealTabletsEndToEnd, EachKindOfRecordedTabletShowsItsTabs)
         std::vector<std::string> recordings;
         const char* tabs; ///< the tabs shown, by tag
     } cases[] = {
-        // A pen tablet with a pad of buttons, ring and strips: pen, tablet and pop-up menu.
-        {{"pen-tablet.evemu", "pad.evemu"}, "1151 1155 1168"},
+        // A pen tablet with a pad of buttons, a touch ring and strips: the pen, and the page of
+        // five buttons and the ring.
+        {{"pen-tablet.evemu", "pad.evemu"}, "1151 1162"},
         // A pen tablet without its pad: pen and pop-up menu.
         {{"pen-tablet.evemu"}, "1151 1168"},
-        // A pen display: the pen, and no tablet page.
-        {{"pen-display.evemu"}, "1151"},
+        // A pen display: the pen and calibration, and no tablet page.
+        {{"pen-display.evemu"}, "1151 1161"},
     };
     for (const SCase& c : cases)
     {
