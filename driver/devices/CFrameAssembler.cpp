@@ -36,6 +36,7 @@ bool CFrameAssembler::Add(const SInputEvent& event)
             // before it stands.
             mDropping = false;
             mNext = mFrame;
+            mNext.relativeWheel = 0;
             return false;
         }
         mNext.micros = event.micros;

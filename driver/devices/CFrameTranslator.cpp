@@ -25,6 +25,19 @@ SAxisRange Range(std::int32_t minimum, std::int32_t maximum, std::int32_t resolu
     return range;
 }
 
+/// A virtual device of the driver's, with nothing it can send yet.
+SInputDevice Virtual(const char* name, std::uint16_t product)
+{
+    SInputDevice device;
+    device.name = name;
+    device.bus = kVirtualBus;
+    device.vendor = kVirtualVendor;
+    device.product = product;
+    device.version = 1;
+    device.Enable(EV_SYN, SYN_REPORT);
+    return device;
+}
+
 /// Units a millimetre of the virtual pen: a desktop pixel at 96 dots an inch.
 constexpr std::int32_t kPenUnitsPerMillimetre =
     static_cast<std::int32_t>(CFrameTranslator::kSubpixels * 96 / 25.4 + 0.5);
@@ -34,14 +47,8 @@ void CFrameTranslator::DescribeVirtualDevices(const SDesktopSize& desktop,
                                               SInputDevice (&devices)[kVirtualDeviceCount])
 {
     SInputDevice& pen = devices[static_cast<int>(EVirtualDevice::kPen)];
-    pen = SInputDevice{};
-    pen.name = "Tablet Driver Virtual Pen";
-    pen.bus = kVirtualBus;
-    pen.vendor = kVirtualVendor;
-    pen.product = 1;
-    pen.version = 1;
+    pen = Virtual("Tablet Driver Virtual Pen", 1);
     pen.properties.set(INPUT_PROP_POINTER);
-    pen.Enable(EV_SYN, SYN_REPORT);
     for (std::uint16_t tool : kPenTools)
         pen.Enable(EV_KEY, tool);
     pen.Enable(EV_KEY, BTN_TOUCH);
@@ -61,27 +68,15 @@ void CFrameTranslator::DescribeVirtualDevices(const SDesktopSize& desktop,
     pen.Enable(EV_MSC, MSC_SERIAL);
 
     SInputDevice& mouse = devices[static_cast<int>(EVirtualDevice::kMouse)];
-    mouse = SInputDevice{};
-    mouse.name = "Tablet Driver Virtual Mouse";
-    mouse.bus = kVirtualBus;
-    mouse.vendor = kVirtualVendor;
-    mouse.product = 2;
-    mouse.version = 1;
+    mouse = Virtual("Tablet Driver Virtual Mouse", 2);
     mouse.properties.set(INPUT_PROP_POINTER);
-    mouse.Enable(EV_SYN, SYN_REPORT);
     for (unsigned code = BTN_LEFT; code <= BTN_TASK; ++code)
         mouse.Enable(EV_KEY, code);
     for (unsigned code : {REL_X, REL_Y, REL_HWHEEL, REL_WHEEL})
         mouse.Enable(EV_REL, code);
 
     SInputDevice& keyboard = devices[static_cast<int>(EVirtualDevice::kKeyboard)];
-    keyboard = SInputDevice{};
-    keyboard.name = "Tablet Driver Virtual Keyboard";
-    keyboard.bus = kVirtualBus;
-    keyboard.vendor = kVirtualVendor;
-    keyboard.product = 3;
-    keyboard.version = 1;
-    keyboard.Enable(EV_SYN, SYN_REPORT);
+    keyboard = Virtual("Tablet Driver Virtual Keyboard", 3);
     for (unsigned code = KEY_ESC; code <= KEY_MICMUTE; ++code)
         keyboard.Enable(EV_KEY, code);
 }

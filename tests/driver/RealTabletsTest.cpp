@@ -110,6 +110,25 @@ bool HoldsNothing(const std::vector<SInputEvent>& events)
     return std::all_of(keys.begin(), keys.end(), [](const auto& key) { return key.second == 0; });
 }
 
+/// A 4-byte value of a store at a path: written from value (kCmdSet) or read into it.
+OSErr16 Value32(CSettingsStore& store, const KeyPath& path, ECommand command,
+                std::int32_t& number)
+{
+    OBJECT_KEY keys[kKeySlots];
+    ResetObjectKey(keys, kKeySlots);
+    std::copy(path.begin(), path.end(), keys);
+    std::vector<std::uint8_t> value(4);
+    std::memcpy(value.data(), &number, 4);
+    const OSErr16 result = store.Execute(command, keys, value);
+    std::memcpy(&number, value.data(), 4);
+    return result;
+}
+
+/// The pan and scroll speed of a tablet's mappings, and the double-click distance of its first
+/// record: settings of the tablet and of its pen.
+const KeyPath kPanSpeed{K(2, 0), K(12, 0), K(276)};
+const KeyPath kPenDoubleClick{K(2, 0), K(4, 0), K(255)};
+
 /// Keeps the virtual devices' events in memory.
 class CMemoryDevices : public IVirtualDevices
 {
@@ -303,18 +322,16 @@ protected:
             count += tablet->gone ? 0 : 1;
         return count;
     }
-    OSErr16 PanSpeed(std::size_t tablet, ECommand command, std::int32_t& speed)
+    /// A driver started afresh without tablets, with what this one saves.
+    std::unique_ptr<CSettingsStore> Restarted(CSettingsStore& from)
     {
-        OBJECT_KEY keys[kKeySlots];
-        ResetObjectKey(keys, kKeySlots);
-        keys[0] = K(2, static_cast<std::uint32_t>(tablet));
-        keys[1] = K(12, 0);
-        keys[2] = K(276);
-        std::vector<std::uint8_t> value(4);
-        std::memcpy(value.data(), &speed, 4);
-        const OSErr16 result = mStore.Execute(command, keys, value);
-        std::memcpy(&speed, value.data(), 4);
-        return result;
+        std::string saved, error;
+        EXPECT_TRUE(CPreferencesCodec::Encode(from, saved, error)) << error;
+        auto store = std::make_unique<CSettingsStore>(ProfileWithoutTablets());
+        std::vector<std::string> warnings;
+        EXPECT_TRUE(CPreferencesCodec::Decode(saved, *store, error, warnings)) << error;
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        return store;
     }
 
     CMemoryDevices mOut;
@@ -345,7 +362,7 @@ TEST_F(TabletPluggingTest, UnpluggedMidStrokeLetsGoAndComesBackWithItsSettings)
     ASSERT_FALSE(mOut.PenHoldsNothing());
 
     std::int32_t speed = 3 * 65536;
-    ASSERT_EQ(PanSpeed(0, kCmdSet, speed), kNoErr);
+    ASSERT_EQ(Value32(mStore, kPanSpeed, kCmdSet, speed), kNoErr);
     mTablets.Detach("usb-1");
     EXPECT_TRUE(mOut.PenHoldsNothing()) << "touch, switch and tool are let go";
     EXPECT_EQ(Attached(), 1u);
@@ -355,7 +372,7 @@ TEST_F(TabletPluggingTest, UnpluggedMidStrokeLetsGoAndComesBackWithItsSettings)
     Plug("usb-3", {"pen-tablet.evemu", "pad.evemu"});
     EXPECT_EQ(Attached(), 2u);
     speed = 0;
-    ASSERT_EQ(PanSpeed(0, kCmdGet, speed), kNoErr);
+    ASSERT_EQ(Value32(mStore, kPanSpeed, kCmdGet, speed), kNoErr);
     EXPECT_EQ(speed, 3 * 65536);
 }
 
@@ -363,33 +380,19 @@ TEST_F(TabletPluggingTest, SettingsOfATabletNotPluggedInOutliveARestart)
 {
     Plug("usb-1", {"pen-display.evemu"});
     std::int32_t speed = 2 * 65536;
-    ASSERT_EQ(PanSpeed(0, kCmdSet, speed), kNoErr);
+    ASSERT_EQ(Value32(mStore, kPanSpeed, kCmdSet, speed), kNoErr);
     mTablets.Detach("usb-1");
-    std::string saved, error;
-    ASSERT_TRUE(CPreferencesCodec::Encode(mStore, saved, error)) << error;
 
     // A driver started without the tablet keeps its settings in its own saves, and gives them
     // to the tablet when it comes.
-    CSettingsStore restarted(ProfileWithoutTablets());
-    std::vector<std::string> warnings;
-    ASSERT_TRUE(CPreferencesCodec::Decode(saved, restarted, error, warnings)) << error;
-    std::string again;
-    ASSERT_TRUE(CPreferencesCodec::Encode(restarted, again, error)) << error;
-    CSettingsStore third(ProfileWithoutTablets());
-    ASSERT_TRUE(CPreferencesCodec::Decode(again, third, error, warnings)) << error;
-    CRealTablets tablets(third, [](const std::string&) {});
+    std::unique_ptr<CSettingsStore> third = Restarted(*Restarted(mStore));
+    CRealTablets tablets(*third, [](const std::string&) {});
     std::vector<SInputDevice> devices{Read(Recording("pen-display.evemu")).device};
+    std::string error;
     ASSERT_TRUE(tablets.Attach("usb-9", std::move(devices), {}, error)) << error;
-    OBJECT_KEY keys[kKeySlots];
-    ResetObjectKey(keys, kKeySlots);
-    keys[0] = K(2, 0);
-    keys[1] = K(12, 0);
-    keys[2] = K(276);
-    std::vector<std::uint8_t> value(4);
-    ASSERT_EQ(third.Execute(kCmdGet, keys, value), kNoErr);
-    std::int32_t got = 0;
-    std::memcpy(&got, value.data(), 4);
-    EXPECT_EQ(got, 2 * 65536);
+    speed = 0;
+    ASSERT_EQ(Value32(*third, kPanSpeed, kCmdGet, speed), kNoErr);
+    EXPECT_EQ(speed, 2 * 65536);
 }
 
 TEST_F(TabletPluggingTest, APenThatTellsItsSerialTakesOverThePenTheTabletCameWith)
@@ -399,13 +402,8 @@ TEST_F(TabletPluggingTest, APenThatTellsItsSerialTakesOverThePenTheTabletCameWit
     ASSERT_EQ(tablet.entries.size(), 1u);
     ASSERT_EQ(tablet.entries[0]->serial, 0u) << "the pen before it is first used";
     // Set before the pen came near: the double-click distance of the pen's record.
-    OBJECT_KEY keys[kKeySlots];
-    ResetObjectKey(keys, kKeySlots);
-    keys[0] = K(2, 0);
-    keys[1] = K(4, 0);
-    keys[2] = K(255);
-    std::vector<std::uint8_t> value{7, 0, 0, 0};
-    ASSERT_EQ(mStore.Execute(kCmdSet, keys, value), kNoErr);
+    std::int32_t distance = 7;
+    ASSERT_EQ(Value32(mStore, kPenDoubleClick, kCmdSet, distance), kNoErr);
 
     const SRecorded stroke = Read(Recording("pen-tablet.evemu"));
     ASSERT_TRUE(mTablets.Play(stroke.device.name, stroke.events));
@@ -416,27 +414,25 @@ TEST_F(TabletPluggingTest, APenThatTellsItsSerialTakesOverThePenTheTabletCameWit
     ASSERT_NE(serial, 0u);
     ASSERT_EQ(tablet.entries.size(), 1u) << "one pen, one record";
     EXPECT_EQ(tablet.entries[0]->serial, serial);
-    value.assign(4, 0);
-    ASSERT_EQ(mStore.Execute(kCmdGet, keys, value), kNoErr);
-    EXPECT_EQ(value[0], 7);
+    distance = 0;
+    ASSERT_EQ(Value32(mStore, kPenDoubleClick, kCmdGet, distance), kNoErr);
+    EXPECT_EQ(distance, 7);
 
     // After a restart the tablet comes with its pen, serial and setting, and nothing is lost.
     mTablets.Detach("usb-1");
-    std::string saved, error;
-    ASSERT_TRUE(CPreferencesCodec::Encode(mStore, saved, error)) << error;
-    CSettingsStore restarted(ProfileWithoutTablets());
+    std::unique_ptr<CSettingsStore> restarted = Restarted(mStore);
     std::vector<std::string> warnings;
-    ASSERT_TRUE(CPreferencesCodec::Decode(saved, restarted, error, warnings)) << error;
-    CRealTablets tablets(restarted, [&](const std::string& line) { warnings.push_back(line); });
+    CRealTablets tablets(*restarted, [&](const std::string& line) { warnings.push_back(line); });
     std::vector<SInputDevice> devices{stroke.device, Read(Recording("pad.evemu")).device};
+    std::string error;
     ASSERT_TRUE(tablets.Attach("usb-2", std::move(devices), {}, error)) << error;
     for (const std::string& warning : warnings)
         EXPECT_EQ(warning.find("preferences"), std::string::npos) << warning;
-    ASSERT_EQ(restarted.Tablet(0)->entries.size(), 1u);
-    EXPECT_EQ(restarted.Tablet(0)->entries[0]->serial, serial);
-    value.assign(4, 0);
-    ASSERT_EQ(restarted.Execute(kCmdGet, keys, value), kNoErr);
-    EXPECT_EQ(value[0], 7);
+    ASSERT_EQ(restarted->Tablet(0)->entries.size(), 1u);
+    EXPECT_EQ(restarted->Tablet(0)->entries[0]->serial, serial);
+    distance = 0;
+    ASSERT_EQ(Value32(*restarted, kPenDoubleClick, kCmdGet, distance), kNoErr);
+    EXPECT_EQ(distance, 7);
 }
 
 // ---------------------------------------------------------------------------------------------
