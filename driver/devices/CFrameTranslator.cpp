@@ -144,7 +144,7 @@ void CFrameTranslator::PenFrame(const STabletFrame& frame)
     // A new tool first lets the old one go.
     if (mOut.tool != 0 && mOut.tool != frame.tool)
     {
-        ReleaseAll(frame.micros);
+        ReleaseAll();
         mSent = false;
     }
     if (frame.InProximity())
@@ -185,12 +185,11 @@ void CFrameTranslator::PenFrame(const STabletFrame& frame)
         return;
     }
     if (mOut.tool != 0)
-        ReleaseAll(frame.micros);
+        ReleaseAll();
 }
 
-void CFrameTranslator::ReleaseAll(std::uint64_t micros)
+void CFrameTranslator::ReleaseAll()
 {
-    mMicros = micros;
     mSent = false;
     if (mOut.touch)
         Send(EV_KEY, BTN_TOUCH, 0);

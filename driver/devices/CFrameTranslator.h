@@ -48,11 +48,8 @@ public:
     /// Sends what a frame of the pen device changes on the virtual pen.
     void PenFrame(const STabletFrame& frame);
     /// Lets go of everything held on the virtual pen (the tool leaves proximity), as when the
-    /// tablet is unplugged or the driver stops.
-    void ReleaseAll(std::uint64_t micros);
-
-    /// What the virtual pen shows now (tests, diagnostics).
-    const STabletFrame& Output() const { return mOut; }
+    /// tablet is unplugged or the driver stops; timed as the last frame.
+    void ReleaseAll();
 
 private:
     /// A device axis and the virtual axis it is scaled to.

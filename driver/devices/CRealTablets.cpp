@@ -162,7 +162,7 @@ void CRealTablets::Detach(const std::string& group)
         return;
     STablet& tablet = **it;
     if (tablet.translator)
-        tablet.translator->ReleaseAll(tablet.translator->Output().micros);
+        tablet.translator->ReleaseAll();
     mpOutput->Flush();
     if (mUnwatch)
         for (const SDevice& device : tablet.devices)
@@ -177,7 +177,7 @@ void CRealTablets::ReleaseAll()
 {
     for (const auto& tablet : mTablets)
         if (tablet->translator)
-            tablet->translator->ReleaseAll(tablet->translator->Output().micros);
+            tablet->translator->ReleaseAll();
     mpOutput->Flush();
 }
 
