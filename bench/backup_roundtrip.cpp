@@ -92,18 +92,12 @@ void BareRequests(benchmark::State& state, bool forImport)
 {
     const SSize& size = gSizes.at(static_cast<std::size_t>(state.range(0)));
     const std::uint64_t count = forImport ? size.importRequests : size.exportRequests;
-    auto connection = CDriverConnection::Open(UPortDirectory::SocketPath(kDriverPortName));
-    if (!connection)
-    {
-        state.SkipWithError("cannot connect");
+    STypicalReads reads(UPortDirectory::SocketPath(kDriverPortName));
+    if (!reads.Connected(state))
         return;
-    }
-    OBJECT_KEY keys[kKeySlots];
-    FillTypicalSettingKeys(keys);
-    std::vector<std::uint8_t> value(2);
     for (auto _ : state)
         for (std::uint64_t i = 0; i < count; ++i)
-            if (connection->Request(kCmdGet, keys, value) != kNoErr)
+            if (!reads.Read())
             {
                 state.SkipWithError("a bare request failed");
                 return;

@@ -35,23 +35,17 @@ constexpr const char* kEchoName = "echo";
 
 void RunGets(benchmark::State& state, const char* name)
 {
-    auto connection = CDriverConnection::Open(gDirectory + "/" + name);
-    if (!connection)
-    {
-        state.SkipWithError("cannot connect");
+    STypicalReads reads(gDirectory + "/" + name);
+    if (!reads.Connected(state))
         return;
-    }
-    OBJECT_KEY keys[kKeySlots];
-    FillTypicalSettingKeys(keys);
-    std::vector<std::uint8_t> value(2);
     for (auto _ : state)
     {
-        if (connection->Request(kCmdGet, keys, value) != kNoErr)
+        if (!reads.Read())
         {
             state.SkipWithError("request failed");
             break;
         }
-        benchmark::DoNotOptimize(value.data());
+        benchmark::DoNotOptimize(reads.value.data());
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -4,12 +4,24 @@
 #include "PrefPane/Source/Common/Xonly/OPopUpButtonList.h"
 #include "PrefPane/Source/Common/Xonly/OViewIDSupplier.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <algorithm>
+
 ODiagnosticsController::ODiagnosticsController(std::unique_ptr<QDialog> window, std::int32_t tag)
     : OKolvoWindowController(std::move(window), tag)
 {
     for (auto* popup : OKolvoWindowController::window()->findChildren<OPopUpButtonList*>())
         if (GetTagForObject(popup) == kTabletPopupTag)
             mTabletPopup = popup;
+    // The readings arrive after the window is laid out: room for the longest of them (16
+    // binary digits of buttons and switches) from the start, at any font and scale, so that
+    // none is cut off and the window does not jump.
+    for (auto* value : OKolvoWindowController::window()->findChildren<QLabel*>())
+        if (value->textInteractionFlags().testFlag(Qt::TextSelectableByMouse))
+            value->setMinimumWidth(
+                std::max(value->minimumWidth(),
+                         QFontMetrics(value->font()).horizontalAdvance(QString(17, u'0'))));
 }
 
 void ODiagnosticsController::initialWindowSetup()
