@@ -1,6 +1,7 @@
 // A recorded pen stroke through the driver's frame-to-output step into memory, beside copying
-// the same events bare: what driving a tablet costs for each frame, and that it allocates
-// nothing.
+// the same events bare: what driving a tablet costs for each frame with the settings that cost
+// something in use (the firmest curve, a portion of the tablet with proportions kept onto one
+// of two screens; mouse mode with acceleration), and that it allocates nothing.
 #include "bench/BenchSupport.h"
 #include "bench/UAllocationCount.h"
 #include "driver/devices/CEvemuRecording.h"
@@ -57,8 +58,31 @@ void Report(benchmark::State& state, std::size_t allocations)
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
 }
 
-/// Each frame of the stroke assembled and turned into the virtual pen's events.
-void BM_FramesToOutput(benchmark::State& state)
+/// The settings that cost the most in pen mode: the firmest feel, a portion of the tablet with
+/// proportions kept, mapped onto the second of two screens; or mouse mode with the highest
+/// acceleration.
+SToolSettings CostlySettings(const SInputDevice& pen, bool mouseMode)
+{
+    SToolSettings settings = CFrameTranslator::DefaultSettings(pen);
+    const std::int32_t max = settings.maxPressure;
+    settings.tip.curve = {0, 20 * max / 100, 1 * max / 100, max, max, max};
+    settings.tip.clickThreshold = 20 * max / 100;
+    settings.mapping.tabletArea = 1;
+    settings.mapping.tabletX = settings.tabletWidth / 8;
+    settings.mapping.tabletY = settings.tabletHeight / 8;
+    settings.mapping.tabletWidth = settings.tabletWidth / 2;
+    settings.mapping.tabletHeight = settings.tabletHeight / 3;
+    settings.mapping.keepProportions = true;
+    settings.mapping.screenArea = 1;
+    settings.mapping.monitor = 2;
+    settings.mapping.mouseMode = mouseMode;
+    settings.mapping.mouseAcceleration = 4;
+    settings.mapping.mouseSpeed = 3;
+    return settings;
+}
+
+/// Each frame of the stroke assembled and turned into the virtual devices' events.
+void FramesToOutput(benchmark::State& state, bool mouseMode)
 {
     const SStroke& stroke = Stroke();
     CMemorySink sink;
@@ -68,6 +92,9 @@ void BM_FramesToOutput(benchmark::State& state)
     ranges.maxPressure = stroke.device.Axis(ABS_PRESSURE).maximum;
     CFrameAssembler assembler(ranges, {});
     CFrameTranslator translator(sink, SDesktopSize{3840, 2160}, stroke.device);
+    const SScreenRect screens[] = {{0, 0, 2560, 1440}, {-1280, -200, 1280, 1024}};
+    translator.SetScreens(screens);
+    translator.SetSettings(CostlySettings(stroke.device, mouseMode));
     const std::size_t before = UAllocationCount::Count();
     for (auto _ : state)
     {
@@ -78,6 +105,16 @@ void BM_FramesToOutput(benchmark::State& state)
         benchmark::DoNotOptimize(sink.events.data());
     }
     Report(state, UAllocationCount::Count() - before);
+}
+
+void BM_FramesToOutput(benchmark::State& state)
+{
+    FramesToOutput(state, false);
+}
+
+void BM_FramesToOutputMouseMode(benchmark::State& state)
+{
+    FramesToOutput(state, true);
 }
 
 /// The same events copied into the same memory, untouched.
@@ -99,6 +136,10 @@ void BM_CopyBare(benchmark::State& state)
 
 BENCHMARK(BM_CopyBare)->Repetitions(5)->MinTime(0.2);
 BENCHMARK(BM_FramesToOutput)->Repetitions(5)->MinTime(0.2);
+BENCHMARK(BM_FramesToOutputMouseMode)->Repetitions(5)->MinTime(0.2);
+
+/// What a frame may cost is 2 µs; copying one bare costs about 7 ns on the machines here.
+constexpr double kAimRatio = 2000.0 / 7.0;
 
 int main(int argc, char** argv)
 {
@@ -106,7 +147,7 @@ int main(int argc, char** argv)
     InitializeInterleaved(argc, argv, storage);
     std::printf("stroke: %zu events in %zu frames\n", Stroke().events.size(), Stroke().frames);
     CRatioReporter reporter("BM_FramesToOutput", "BM_CopyBare",
-                            "frames to output / the same events copied bare", 20.0);
+                            "frames to output / the same events copied bare", kAimRatio);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -102,12 +104,12 @@ OSErr16 CDriverRequests::TabletModel(const SStoreRequest& request)
 
 OSErr16 CDriverRequests::DisplayCount(const SStoreRequest& request)
 {
-    return request.ReadOnly(static_cast<std::int64_t>(request.store.Profile().displays.size()));
+    return request.ReadOnly(static_cast<std::int64_t>(request.store.Displays().size()));
 }
 
 OSErr16 CDriverRequests::DisplayName(const SStoreRequest& request)
 {
-    const auto& displays = request.store.Profile().displays;
+    const auto& displays = request.store.Displays();
     if (request.key.selector == 0 || request.key.selector > displays.size())
         return kErrNotFound;
     if (!request.IsGet())
@@ -115,5 +117,42 @@ OSErr16 CDriverRequests::DisplayName(const SStoreRequest& request)
     if (request.value.size() != kNameSize)
         return kErrMalformed;
     UValueBytes::ToWire(kNameSpec, displays[request.key.selector - 1].name, request.value);
+    return kNoErr;
+}
+
+OSErr16 CDriverRequests::DesktopScreens(const SStoreRequest& request)
+{
+    if (!request.IsGet() && !request.IsSet())
+        return request.ReadOnly(0);
+    const std::size_t size = request.value.size();
+    if (size % kDesktopScreenSize != 0 || size / kDesktopScreenSize > kMaxDesktopScreens)
+        return kErrMalformed;
+    const std::string_view bytes(reinterpret_cast<const char*>(request.value.data()), size);
+    if (request.IsSet())
+    {
+        std::vector<SDisplayProfile> screens;
+        for (std::size_t i = 0; i < size / kDesktopScreenSize; ++i)
+        {
+            SDisplayProfile& screen = screens.emplace_back();
+            screen.name = "Screen " + std::to_string(i + 1);
+            screen.x = UValueBytes::Int32At(bytes, 4 * i);
+            screen.y = UValueBytes::Int32At(bytes, 4 * i + 1);
+            screen.width = UValueBytes::Int32At(bytes, 4 * i + 2);
+            screen.height = UValueBytes::Int32At(bytes, 4 * i + 3);
+            if (screen.width < 1 || screen.height < 1)
+                return kErrMalformed;
+        }
+        request.store.ReportScreens(std::move(screens));
+        return kNoErr;
+    }
+    std::fill(request.value.begin(), request.value.end(), 0);
+    const auto& screens = request.store.ReportedScreens();
+    for (std::size_t i = 0; i < screens.size() && (i + 1) * kDesktopScreenSize <= size; ++i)
+    {
+        const SDisplayProfile& s = screens[i];
+        const std::string screen = UValueBytes::Int32s({s.x, s.y, s.width, s.height});
+        std::memcpy(request.value.data() + i * kDesktopScreenSize, screen.data(),
+                    kDesktopScreenSize);
+    }
     return kNoErr;
 }

@@ -5,7 +5,7 @@
 
 /// Handlers of the root (the driver itself) and of the system object (1), (16): the driver's
 /// version, the save request, the pane's running flag, the tablet counts, the current tablet and
-/// its model, and the displays.
+/// its model, the displays, and the screens a client reports.
 class CDriverRequests
 {
 public:
@@ -21,4 +21,7 @@ public:
     static OSErr16 DisplayCount(const SStoreRequest& request);
     /// (222, n): the name of display n, counted from 1.
     static OSErr16 DisplayName(const SStoreRequest& request);
+    /// (283): the screens a client reports, and what it reported last; see
+    /// kParamDesktopScreens.
+    static OSErr16 DesktopScreens(const SStoreRequest& request);
 };

@@ -2,6 +2,7 @@
 #include "driver/CDriverServer.h"
 
 #include "driver/CPreferencesCodec.h"
+#include "driver/devices/CDesktopScreens.h"
 #include "driver/devices/CRealTablets.h"
 #include "link/TransitRecord.h"
 #include "platform/messageport/CMessagePortServer.h"
@@ -121,6 +122,7 @@ bool CDriverServer::StartTablets(const SDriverOptions& options, std::string& err
     std::string problem;
     if (!mpTablets->OpenOutput(options.virtualRecordDirectory, problem))
         mLog("tablets are read but drive nothing: " + problem);
+    StartScreens();
     if (!options.deviceRecordings.empty() &&
         !mpTablets->AttachRecordings(options.deviceRecordings, error))
         return false;
@@ -130,6 +132,41 @@ bool CDriverServer::StartTablets(const SDriverOptions& options, std::string& err
                               [this](int fd) { mpPort->Unwatch(fd); }, problem))
         mLog("cannot follow the kernel's tablets: " + problem);
     return true;
+}
+
+void CDriverServer::StartScreens()
+{
+    std::string why;
+    mpScreens = CDesktopScreens::ConnectX(why);
+    if (mpScreens)
+    {
+        mpTablets->SetScreens(mpScreens->Screens());
+        mpPort->Watch(mpScreens->Fd(), [this] { OnScreensChanged(); });
+    }
+    else
+    {
+        mLog("screens: " + why + "; mapping onto the screens the settings report");
+        mpTablets->SetScreens(mStore.ReportedScreens());
+    }
+    mStore.SetScreensReportedHandler(
+        [this]
+        {
+            if (!mpScreens)
+                mpTablets->SetScreens(mStore.ReportedScreens());
+        });
+}
+
+void CDriverServer::OnScreensChanged()
+{
+    if (!mpScreens->ReadChanges())
+        return;
+    if (mpScreens->Connected())
+        return mpTablets->SetScreens(mpScreens->Screens());
+    // The X display went away: the pane's report, if any, stands in for it.
+    mLog("screens: the X display went away; mapping onto the screens the settings report");
+    mpPort->Unwatch(mpScreens->Fd());
+    mpScreens.reset();
+    mpTablets->SetScreens(mStore.ReportedScreens());
 }
 
 void CDriverServer::SetAsideBrokenFile(const std::string& problem)

@@ -15,6 +15,8 @@
 #include <sys/types.h>
 #include <vector>
 
+class CDesktopScreens;
+
 class CMessagePortServer;
 class CRealTablets;
 
@@ -73,6 +75,11 @@ private:
     /// Makes the virtual devices and attaches the recorded or the kernel's tablets; false with
     /// a reason when the recordings cannot be attached.
     bool StartTablets(const SDriverOptions& options, std::string& error);
+    /// Follows the desktop's screens for the tablets' mapping: RandR where an X display
+    /// answers, else the screens the settings pane reports, else one screen the size of the
+    /// virtual pen.
+    void StartScreens();
+    void OnScreensChanged();
     /// Moves a file that cannot be used aside, so that saving can start afresh.
     void SetAsideBrokenFile(const std::string& problem);
     /// The store's save handler: answers at once when there is nothing to write, else marks
@@ -98,6 +105,7 @@ private:
     CRequestHandler mHandler;
     std::unique_ptr<CMessagePortServer> mpPort;
     std::unique_ptr<CRealTablets> mpTablets;
+    std::unique_ptr<CDesktopScreens> mpScreens;
     std::function<void(const std::string&)> mLog;
     std::uint64_t mSavedChanges = 0;
     bool mSavedOnce = false;

@@ -30,6 +30,8 @@ const SParamSpec kSpecU4W{0, EValueFormat::kUnsigned, 4, kParamNoDefault};
 const SParamSpec kSpecVersion{0, EValueFormat::kVersion, 5, kDriverSets};
 const SParamSpec kSpecName{0, EValueFormat::kFlatString, 256, kDriverSets};
 const SParamSpec kSpecRect{0, EValueFormat::kInt32List, 16, kDriverSets};
+const SParamSpec kSpecScreens{0, EValueFormat::kInt32List, kDesktopScreenSize * kMaxDesktopScreens,
+                              kParamNoDefault};
 const SParamSpec kSpecReading{0, EValueFormat::kInt32List, kWholeReadingSize, kDriverSets};
 const SParamSpec kSpecCreation{0, EValueFormat::kBytes, 12, kParamNoDefault};
 const SParamSpec kSpecNone{0, EValueFormat::kBytes, 0, kParamNoDefault};
@@ -47,6 +49,7 @@ const SRequestRoute kRoutes[] = {
     {K::kRoot, kParamTabletModel, CDriverRequests::TabletModel, &kSpecU2},
     {K::kSystem, kParamDisplayCount, CDriverRequests::DisplayCount, &kSpecU2},
     {K::kSystem, kParamDisplayName, CDriverRequests::DisplayName, &kSpecName},
+    {K::kSystem, kParamDesktopScreens, CDriverRequests::DesktopScreens, &kSpecScreens},
     // Applications.
     {K::kAppContainer, kParamCount, CApplicationRequests::Count, &kSpecU2},
     {K::kAppContainer, kParamAttachedCount, CApplicationRequests::Count, &kSpecU2},

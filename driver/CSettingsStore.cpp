@@ -32,6 +32,17 @@ CSettingsStore::CSettingsStore(SDeviceProfile profile) : mProfile(std::move(prof
 
 CSettingsStore::~CSettingsStore() = default;
 
+namespace
+{
+/// Whether a path names the desktop screens a client reports; only the system object serves
+/// that value.
+bool IsScreensReport(const OBJECT_KEY* keys)
+{
+    const std::uint16_t count = CountObjectKeys(keys);
+    return count > 0 && keys[count - 1].parameter == kParamDesktopScreens;
+}
+} // namespace
+
 SSettingsNode* CSettingsStore::Tablet(std::size_t index) const
 {
     return index < mpRoot->entries.size() ? mpRoot->entries[index].get() : nullptr;
@@ -67,11 +78,11 @@ OSErr16 CSettingsStore::Execute(std::uint32_t command, const OBJECT_KEY* keys,
     {
         // Another client's changes are under way: the others read the settings as they were
         // before (a save writes those too) and change nothing until they are kept or taken back
-        // (the pane may still say that it runs, which is no setting).
+        // (the pane may still say that it runs, or report its screens: these are no settings).
         const bool reads = command == kCmdGet || command == kCmdGetDefault ||
                            command == kCmdReserved7;
         const bool runningFlag = CountObjectKeys(keys) == 1 && keys[0].parameter == kParamRunning;
-        if (!reads && !runningFlag)
+        if (!reads && !runningFlag && !IsScreensReport(keys))
             return kErrBusy;
         OSErr16 result = kNoErr;
         WithCommittedSettings([&] { result = ExecuteOnPath(command, keys, value); });
@@ -130,6 +141,22 @@ OSErr16 CSettingsStore::ExecuteOnTarget(std::uint32_t command, SRequestTarget& t
         if (const OSErr16 err = CMappingRequests::CheckSet(request, *paramSpec); err != kNoErr)
             return err;
     return CPlainValueRequests::Execute(request, *paramSpec);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The displays the driver maps to, and the screens a client reports.
+
+void CSettingsStore::SetDisplays(std::vector<SDisplayProfile> displays)
+{
+    if (!displays.empty())
+        mProfile.displays = std::move(displays);
+}
+
+void CSettingsStore::ReportScreens(std::vector<SDisplayProfile> screens)
+{
+    mReportedScreens = std::move(screens);
+    if (mScreensReportedHandler)
+        mScreensReportedHandler();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -111,6 +111,24 @@ public:
     std::uint64_t ChangeCount() const { return mChanges; }
     void MarkChanged() { ++mChanges; }
 
+    /// The displays the store serves: their count and names, the screen a mapping to one of
+    /// them covers. The profile's until SetDisplays replaces them.
+    const std::vector<SDisplayProfile>& Displays() const { return mProfile.displays; }
+    /// Replaces the displays the store serves, for a driver that follows the desktop's screens.
+    /// An empty list is ignored: there is always a display to map to.
+    void SetDisplays(std::vector<SDisplayProfile> displays);
+    /// The screens a client last reported (kParamDesktopScreens), named "Screen 1", "Screen 2",
+    /// ...; none before the first report. A report is no setting: it is neither saved nor
+    /// counted as a change.
+    const std::vector<SDisplayProfile>& ReportedScreens() const { return mReportedScreens; }
+    /// Keeps a report of the screens and calls the handler.
+    void ReportScreens(std::vector<SDisplayProfile> screens);
+    /// What runs after each report that was accepted.
+    void SetScreensReportedHandler(std::function<void()> handler)
+    {
+        mScreensReportedHandler = std::move(handler);
+    }
+
     SSettingsNode& Root() { return *mpRoot; }
     /// The application list (18) of the root.
     SSettingsNode& Applications();
@@ -170,4 +188,6 @@ private:
     std::uint64_t mTransactionOwner = 0;
     std::map<std::string, std::string> mParkedTablets;
     std::uint64_t mRequester = 0;
+    std::vector<SDisplayProfile> mReportedScreens;
+    std::function<void()> mScreensReportedHandler;
 };

@@ -20,8 +20,10 @@ std::string Allowed(std::initializer_list<int> codes)
         bytes[static_cast<std::size_t>(code)] = 1;
     return bytes;
 }
-const std::string kPenFunctions = Allowed(
-    {0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 13, 15, 19, 20, 23, 24, 27, 29, 30, 31, 33, 37, 40, 41});
+// None offers Ink Toggle (24), Show Desktop (27), Show All Windows (30), Show Keyboard (40)
+// or Radial Menu (41): they have no effect on a Linux desktop, so the pane must not show them.
+const std::string kPenFunctions =
+    Allowed({0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 13, 15, 19, 20, 23, 29, 31, 33, 37});
 const std::string kPuckFunctions = Allowed({0, 1, 2, 3, 4, 7, 8, 9, 11, 13, 19, 20, 23, 29});
 // The functions of a tool's buttons when the profile gives none, by button index: a pen's tip
 // and eraser click and its side switches double-click and right-click; a mouse's buttons click,
@@ -29,7 +31,7 @@ const std::string kPuckFunctions = Allowed({0, 1, 2, 3, 4, 7, 8, 9, 11, 13, 19, 
 constexpr std::uint32_t kUsualPenFunctions[] = {0, 1, 2, 3, 1};
 constexpr std::uint32_t kUsualPuckFunctions[] = {0, 1, 3, 2, 19, 20};
 const std::string kTabletFunctions =
-    Allowed({0, 8, 9, 13, 19, 20, 23, 24, 29, 30, 35, 36, 37, 38, 39, 40, 41});
+    Allowed({0, 8, 9, 13, 19, 20, 23, 29, 35, 36, 37, 38, 39});
 
 // The bounding box of every display, the screen area that "whole desktop" maps to.
 void DesktopBounds(const std::vector<SDisplayProfile>& displays, std::int32_t& left,
@@ -202,7 +204,7 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildMappingSet(const STabletProfil
     screen->SetProfile(79, 0, UV::Int32s({right - left + 1, bottom - top + 1, 1}));
     // Mouse mode: a middle acceleration and speed.
     screen->SetProfile(191, 0, UV::Integer(2, 2));
-    screen->SetProfile(221, 0, UV::Integer(10, 2));
+    screen->SetProfile(221, 0, UV::Integer(5, 2));
     if (tablet.screenTablet)
     {
         // One monitor: the tablet's own, and its portion that display's whole screen.

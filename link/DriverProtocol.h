@@ -5,6 +5,8 @@
 
 #include "link/OBJECT_KEY.h"
 
+#include <cstddef>
+
 /// The port the driver serves, and the older name a client tries when that one is missing.
 inline constexpr const char* kDriverPortName = "com.kolvo.VadIraduzDriverMessageServer";
 inline constexpr const char* kDriverFallbackPortName = "com.kolvo.DriverMessageServer";
@@ -67,3 +69,17 @@ constexpr EParameterIdentifier kParamTransaction = 282;
 constexpr std::uint8_t kTransactionAbort = 0;
 constexpr std::uint8_t kTransactionBegin = 1;
 constexpr std::uint8_t kTransactionCommit = 2;
+
+/// A driver extension on the system object (1, 0), (16, 0): the desktop's screens as the pane
+/// sees them, for a driver that cannot ask the desktop itself (a Wayland session without an X
+/// display). A write holds up to kMaxDesktopScreens screens of four signed 32-bit numbers each,
+/// x, y, width and height in global display coordinates (pixels, y downward, the main screen's
+/// top-left corner at the origin, the main screen first); width and height are at least 1, and
+/// fewer bytes mean fewer screens. A size that is not a whole number of screens, a screen
+/// narrower or lower than 1, or more than kMaxDesktopScreens screens answers 513 and changes
+/// nothing. A read gives the screens last written, zeros past them (and zeros before any).
+/// It is no setting: it is not saved, not part of a transaction and changes nothing the
+/// preferences hold.
+constexpr EParameterIdentifier kParamDesktopScreens = 283;
+constexpr std::size_t kDesktopScreenSize = 16;
+constexpr std::size_t kMaxDesktopScreens = 16;

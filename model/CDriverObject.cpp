@@ -9,6 +9,7 @@
 #include "model/UItemAccess.h"
 #include "values/CDriverData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -103,6 +104,22 @@ OSErr16 CDriverObject::SetCPLRunning(std::uint8_t running)
     CDataKey key(Key());
     key.AddKey(kParamRunning, 0);
     return key.Execute(kCmdSet, sizeof running, &running);
+}
+
+OSErr16 CDriverObject::ReportDesktopScreens(const std::vector<SDesktopScreen>& screens)
+{
+    const std::size_t count = std::min(screens.size(), kMaxDesktopScreens);
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(4 * count);
+    for (std::size_t i = 0; i < count; ++i)
+        numbers.insert(numbers.end(),
+                       {screens[i].x, screens[i].y, screens[i].width, screens[i].height});
+    CDataKey key(Key());
+    key.AddKey(kParamDriver, 0);
+    key.AddKey(kParamSystem, 0);
+    key.AddKey(kParamDesktopScreens, 0);
+    return key.Execute(kCmdSet, static_cast<std::uint16_t>(numbers.size() * sizeof(std::int32_t)),
+                       numbers.empty() ? nullptr : numbers.data());
 }
 
 OSErr16 CDriverObject::CheckVersions(const FileVersion& driver, const FileVersion& pane)

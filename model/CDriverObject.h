@@ -78,6 +78,16 @@ public:
     OSErr16 SetCPLRunning(std::uint8_t running);
     /// Asks the driver to save its preferences.
     OSErr16 SavePrefs();
+    /// One screen of the desktop in global display coordinates (pixels, y downward, the main
+    /// screen's top-left corner at the origin).
+    struct SDesktopScreen
+    {
+        std::int32_t x = 0, y = 0, width = 0, height = 0;
+    };
+    /// Tells the driver the desktop's screens, the main one first (kParamDesktopScreens): a
+    /// driver that cannot ask the desktop maps to these. Screens past the sixteenth are left
+    /// out. The write's result; a driver older than this request refuses it.
+    OSErr16 ReportDesktopScreens(const std::vector<SDesktopScreen>& screens);
 
     /// Whether a driver of version driver works with a pane of version pane: 0 or
     /// kErrVersionMismatch.

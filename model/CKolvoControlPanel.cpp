@@ -131,6 +131,12 @@ bool CKolvoControlPanel::DriverAnswersOtherwise()
     return HeldTabletIndexes() != mStartTablets;
 }
 
+OSErr16 CKolvoControlPanel::ReportDesktopScreens(
+    const std::vector<CDriverObject::SDesktopScreen>& screens)
+{
+    return sDriverRoot ? sDriverRoot->ReportDesktopScreens(screens) : kErrNoDriverInterface;
+}
+
 CKolvoControlPanel::~CKolvoControlPanel()
 {
     if (mpUpperView != nullptr)

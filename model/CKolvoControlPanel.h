@@ -3,6 +3,7 @@
 
 #include "link/FileVersion.h"
 #include "link/ResultCodes.h"
+#include "model/CDriverObject.h"
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,11 @@ public:
     /// answers, tells another version, or (after 4097) has other tablets. Asks the driver; false
     /// after any other start.
     bool DriverAnswersOtherwise();
+
+    /// Tells the driver the desktop's screens, the main one first, so that a driver that cannot
+    /// ask the desktop maps to them (CDriverObject::ReportDesktopScreens). The write's result;
+    /// kErrNoDriverInterface before start-up made the driver root.
+    OSErr16 ReportDesktopScreens(const std::vector<CDriverObject::SDesktopScreen>& screens);
 
 private:
     /// The start-up steps; Init notes what the driver answered.

@@ -5,6 +5,7 @@
 #include "driver/CSettingsStore.h"
 #include "driver/devices/CEvdevDevice.h"
 #include "driver/devices/CEvemuRecording.h"
+#include "driver/devices/CToolSettingsReader.h"
 #include "driver/devices/CUdevTablets.h"
 #include "driver/devices/CUinputDevices.h"
 #include "driver/devices/CVirtualRecorder.h"
@@ -67,7 +68,8 @@ CFrameAssembler::SRanges RangesOf(const SInputDevice& device)
 } // namespace
 
 CRealTablets::CRealTablets(CSettingsStore& store, std::function<void(const std::string&)> log)
-    : mStore(store), mLog(std::move(log)), mpOutput(&gNoOutput), mDesktop(DesktopOf(store.Profile()))
+    : mStore(store), mLog(std::move(log)), mpOutput(&gNoOutput), mDesktop(DesktopOf(store.Profile())),
+      mActions([this](const std::string& line) { mLog(line); })
 {
 }
 
@@ -95,6 +97,25 @@ bool CRealTablets::OpenOutput(const std::string& recordDirectory, std::string& e
 void CRealTablets::UseOutput(IVirtualDevices& out)
 {
     mpOutput = &out;
+}
+
+void CRealTablets::SetScreens(const std::vector<SDisplayProfile>& screens)
+{
+    mScreens.clear();
+    for (const SDisplayProfile& screen : screens)
+        if (screen.width > 0 && screen.height > 0)
+            mScreens.push_back(SScreenRect{screen.x, screen.y, screen.width, screen.height});
+    for (const auto& tablet : mTablets)
+        if (tablet->translator)
+            tablet->translator->SetScreens(mScreens);
+    // The monitor menu lists the screens that the mapping's monitor setting counts.
+    if (!mScreens.empty())
+        return mStore.SetDisplays(screens);
+    SDisplayProfile whole;
+    whole.name = "Screen 1";
+    whole.width = mDesktop.width;
+    whole.height = mDesktop.height;
+    mStore.SetDisplays({whole});
 }
 
 bool CRealTablets::Attach(const std::string& group, std::vector<SInputDevice> devices,
@@ -129,8 +150,11 @@ bool CRealTablets::Attach(const std::string& group, std::vector<SInputDevice> de
             device.handle = std::move(handles[i]);
         device.description = std::move(devices[i]);
         if (device.role == EDeviceRole::kPen && !tablet->translator)
-            tablet->translator =
-                std::make_unique<CFrameTranslator>(*mpOutput, mDesktop, device.description);
+        {
+            tablet->translator = std::make_unique<CFrameTranslator>(*mpOutput, mDesktop,
+                                                                    device.description, &mActions);
+            tablet->translator->SetScreens(mScreens);
+        }
         tablet->devices.push_back(std::move(device));
     }
     tablet->classified = std::move(classified);
@@ -252,20 +276,37 @@ void CRealTablets::Feed(STablet& tablet, SDevice& device, std::span<const SInput
 
 void CRealTablets::PenFrame(STablet& tablet, const SInputDevice& pen, const STabletFrame& frame)
 {
+    // The tool in proximity, and its settings when they changed since they were last read.
+    int tool = -1;
+    if (frame.InProximity())
+    {
+        const bool puck = frame.tool == BTN_TOOL_MOUSE || frame.tool == BTN_TOOL_LENS;
+        const std::uint16_t type =
+            puck ? CTabletClassifier::kPuckToolType : CTabletClassifier::kPenToolType;
+        tool = mStore.ToolOf(tablet.index, type, tablet.classified.serials ? frame.serial : 0);
+        if (tool >= 0 && tablet.translator &&
+            (tool != tablet.settingsTool || mStore.ChangeCount() != tablet.settingsChange))
+        {
+            SToolSettings& settings = mSettingsBuffer;
+            bool read = false;
+            mStore.WithCommittedSettings(
+                [&] { read = CToolSettingsReader::Read(mStore, tablet.index, tool, settings); });
+            if (read)
+                tablet.translator->SetSettings(settings);
+            tablet.settingsTool = tool;
+            tablet.settingsChange = mStore.ChangeCount();
+        }
+    }
     if (tablet.translator)
         tablet.translator->PenFrame(frame);
 
     // The readings of the tablet's tool, as the diagnostics show them.
     SToolReading reading;
-    reading.proximity = frame.InProximity();
+    reading.proximity = tool >= 0;
     if (reading.proximity)
     {
         const bool puck = frame.tool == BTN_TOOL_MOUSE || frame.tool == BTN_TOOL_LENS;
-        const std::uint16_t type =
-            puck ? CTabletClassifier::kPuckToolType : CTabletClassifier::kPenToolType;
-        reading.tool = mStore.ToolOf(tablet.index, type,
-                                     tablet.classified.serials ? frame.serial : 0);
-        reading.proximity = reading.tool >= 0;
+        reading.tool = tool;
         reading.eraser = frame.tool == BTN_TOOL_RUBBER;
         reading.x = frame.x - pen.Axis(ABS_X).minimum;
         reading.y = frame.y - pen.Axis(ABS_Y).minimum;

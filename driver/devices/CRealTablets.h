@@ -5,7 +5,9 @@
 #include "driver/devices/CFrameAssembler.h"
 #include "driver/devices/CFrameTranslator.h"
 #include "driver/devices/CTabletClassifier.h"
+#include "driver/devices/CToolActions.h"
 #include "driver/devices/IVirtualDevices.h"
+#include "driver/devices/SToolSettings.h"
 
 #include <cstdint>
 #include <functional>
@@ -76,6 +78,11 @@ public:
     using Unwatch = std::function<void(int fd)>;
     bool StartUdev(Watch watch, Unwatch unwatch, std::string& error);
 
+    /// The desktop's screens in desktop pixels, as the mapping of every tablet follows them and
+    /// the pane's monitor menu lists them; none means one screen the size of the virtual pen.
+    void SetScreens(const std::vector<SDisplayProfile>& screens);
+    const std::vector<SScreenRect>& Screens() const { return mScreens; }
+
     /// The number of tablets attached now.
     std::size_t TabletCount() const { return mTablets.size(); }
 
@@ -94,6 +101,9 @@ private:
         std::uint16_t index = 0;
         std::vector<SDevice> devices;
         std::unique_ptr<CFrameTranslator> translator;
+        /// The tool whose settings the translator has, and the settings' change count then.
+        int settingsTool = -1;
+        std::uint64_t settingsChange = 0;
     };
 
     /// Frames of one device's events, to the output and the tablet's readings.
@@ -111,6 +121,9 @@ private:
     std::unique_ptr<IVirtualDevices> mpOwnOutput;
     IVirtualDevices* mpOutput = nullptr;
     SDesktopSize mDesktop;
+    CToolActions mActions;
+    std::vector<SScreenRect> mScreens;
+    SToolSettings mSettingsBuffer;
     std::vector<std::unique_ptr<STablet>> mTablets;
     std::vector<SInputEvent> mReadBuffer;
     std::unique_ptr<CUdevTablets> mpUdev;

@@ -62,11 +62,14 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    /// Starts the driver with a shipped profile by its file name, or any profile by its path.
     void Start(const std::string& profile = {})
     {
         std::vector<std::string> extra;
         if (!profile.empty())
-            extra = {"--profile", std::string(PENVIA_SOURCE_DIR) + "/driver/profiles/" + profile};
+            extra = {"--profile", profile.front() == '/' ? profile
+                                                         : std::string(PENVIA_SOURCE_DIR) +
+                                                               "/driver/profiles/" + profile};
         ASSERT_TRUE(driver.Start(env.PortDirectory(), prefs.File("preferences.json"), extra))
             << driver.Log();
         MasterDictionary::DisposeInstance();
@@ -287,7 +290,14 @@ TEST_F(WindowsOverDriver, WithTwoTabletsTheUsersChoiceBecomesTheDriversCurrentTa
 
 TEST_F(WindowsOverDriver, InkAsksOnlyWhenTheInkServiceIsNotThere)
 {
-    Start();
+    // The driver offers no Ink function of its own; this pen's side switch is allowed it.
+    const std::string profile = prefs.File("ink-profile.json");
+    std::ofstream(profile)
+        << R"({"name": "ink", "driverVersion": "6.3.0", "tablets": [{"model": 85,)"
+           R"( "name": "Penvia Tablet M", "version": "2.1.0", "tools": [{"type": 2,)"
+           R"( "serial": 80001234, "switches": 2, "eraser": true, "functions": {"3":)"
+           R"( {"function": 3, "allowed": [0, 1, 2, 3, 7, 8, 9, 23, 24]}}}]}]})";
+    Start(profile);
     const auto openAlert = [&]() -> QMessageBox*
     {
         for (auto* box : window.findChildren<QMessageBox*>())

@@ -11,7 +11,11 @@
 #include "link/ECommand.h"
 #include "tests/driver/DriverTestSupport.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -174,6 +178,9 @@ TEST_P(RecordedTabletTest, AppearsAndPlaysFrameForFrameOnTheVirtualPen)
     std::string out, err;
     ASSERT_EQ(Ctl({"tree"}, out), 0);
     EXPECT_NE(out.find(GetParam().treeLine), std::string::npos) << out;
+    // The side switches click the stylus buttons, so that each shows as a button held.
+    ASSERT_EQ(Ctl({"set", "pen", "side-switch-1", "7"}, out, &err), 0) << err;
+    ASSERT_EQ(Ctl({"set", "pen", "side-switch-2", "3"}, out, &err), 0) << err;
 
     ASSERT_EQ(Ctl({"play", Recording(GetParam().played)}, out, &err), 0) << err;
     const SRecorded input = Read(Recording(GetParam().played));
@@ -181,8 +188,13 @@ TEST_P(RecordedTabletTest, AppearsAndPlaysFrameForFrameOnTheVirtualPen)
     ASSERT_EQ(output.device.name, "Tablet Driver Virtual Pen");
 
     // Every frame of the stroke that changes what the pen shows is one frame of the virtual
-    // pen, with the position on the whole desktop, pressure and tilt scaled, and the same
-    // tool, touch and buttons.
+    // pen: the position on the whole desktop, tilt scaled, the same tool and buttons, and the
+    // tip touching from the default click threshold (6 % of the pressure range) until a
+    // quarter below it, with a pressure that clears the desktop's own touch level.
+    const bool hasPressure = input.device.HasAbsolute(ABS_PRESSURE);
+    const std::int32_t maxPressure = hasPressure ? input.device.Axis(ABS_PRESSURE).maximum : 0;
+    const std::int32_t on = std::max((6 * maxPressure + 50) / 100, 1);
+    const std::int32_t off = std::max(on - std::max(on / 4, 1), 1);
     const std::vector<STabletFrame> sent = FramesOf(output);
     std::size_t next = 0;
     SShown before;
@@ -193,26 +205,31 @@ TEST_P(RecordedTabletTest, AppearsAndPlaysFrameForFrameOnTheVirtualPen)
         if (frame.InProximity())
         {
             want.tool = frame.tool;
-            want.touch = frame.touch;
-            want.buttons = frame.buttons;
+            want.touch = hasPressure ? frame.pressure >= (before.touch ? off : on) : frame.touch;
+            want.buttons = frame.buttons & 3U;
             want.x = Scaled(frame.x, input.device.Axis(ABS_X), output.device.Axis(ABS_X));
             want.y = Scaled(frame.y, input.device.Axis(ABS_Y), output.device.Axis(ABS_Y));
-            want.pressure = input.device.HasAbsolute(ABS_PRESSURE)
-                                ? Scaled(frame.pressure, input.device.Axis(ABS_PRESSURE),
-                                         output.device.Axis(ABS_PRESSURE))
-                                : 0;
             const double perDegree = input.device.Axis(ABS_TILT_X).resolution * M_PI / 180;
             want.tiltX = static_cast<std::int32_t>(std::lround(frame.tiltX / perDegree));
             want.tiltY = static_cast<std::int32_t>(std::lround(frame.tiltY / perDegree));
         }
         else
-            want.tool = 0, want.touch = false, want.buttons = 0, want.pressure = 0;
-        if (want == before)
+            want.tool = 0, want.touch = false, want.buttons = 0;
+        // Pressure is the curve's: compared by what it must be, not by its value.
+        want.pressure = 0;
+        if (want == before && !(want.touch && frame.pressure != 0))
             continue;
         ASSERT_LT(next, sent.size()) << "no virtual frame for " << Describe(want);
-        EXPECT_EQ(Shown(sent[next]), want)
-            << "virtual frame " << next << ": " << Describe(Shown(sent[next])) << "\nwanted "
-            << Describe(want);
+        SShown shown = Shown(sent[next]);
+        if (shown.touch)
+            EXPECT_GE(shown.pressure, CFrameTranslator::kTouchPressureFloor) << next;
+        else
+            EXPECT_EQ(shown.pressure, 0) << next;
+        shown.pressure = 0;
+        if (shown != want && want == before)
+            continue; // a pressure change that the curve left where it was
+        EXPECT_EQ(shown, want) << "virtual frame " << next << ": " << Describe(shown)
+                               << "\nwanted " << Describe(want);
         proximityIn |= want.tool != 0 && before.tool == 0;
         proximityOut |= want.tool == 0 && before.tool != 0;
         touched |= want.touch;
@@ -289,6 +306,122 @@ TEST_F(DriverProcessTest, RecordingThatIsNoneStopsTheDriverWithTheFileNamed)
     EXPECT_FALSE(driver.Start(mEnv.PortDirectory() + "-junk", folder.File("prefs.json"),
                               {"--device-recording", junk}));
     EXPECT_NE(driver.Log().find("junk.evemu"), std::string::npos) << driver.Log();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings applied to a recorded tablet, changed through tabletctl and the pane's requests.
+
+class AppliedSettingsTest : public DriverProcessTest
+{
+protected:
+    void SetUp() override
+    {
+        StartDriver({"--virtual-record", mOut.Path(), "--device-recording",
+                     Recording("pen-tablet.evemu"), "--device-recording", Recording("pad.evemu")});
+    }
+    void Play()
+    {
+        std::string out, err;
+        ASSERT_EQ(Ctl({"play", Recording("pen-tablet.evemu")}, out, &err), 0) << err;
+    }
+    void Set(const std::string& name, const std::string& value)
+    {
+        std::string out, err;
+        ASSERT_EQ(Ctl({"set", "pen", name, value}, out, &err), 0) << name << ": " << err;
+    }
+    std::vector<SInputEvent> Events(EVirtualDevice device)
+    {
+        return Read(CVirtualRecorder::PathOf(mOut.Path(), device)).events;
+    }
+    static std::vector<std::pair<std::uint16_t, std::int32_t>> Keys(
+        const std::vector<SInputEvent>& events)
+    {
+        std::vector<std::pair<std::uint16_t, std::int32_t>> keys;
+        for (const SInputEvent& event : events)
+            if (event.type == EV_KEY)
+                keys.emplace_back(event.code, event.value);
+        return keys;
+    }
+    CTempFolder mOut;
+};
+
+TEST_F(AppliedSettingsTest, ASettingChangedBetweenTwoStrokesAppliesToTheSecond)
+{
+    // The recorded stroke presses the lower side switch once. First as it comes (a double
+    // click), then as the keystroke ctrl+shift+z, set with tabletctl in between.
+    Play();
+    EXPECT_TRUE(Keys(Events(EVirtualDevice::kKeyboard)).empty());
+    std::size_t touches = 0;
+    for (const auto& [code, value] : Keys(Events(EVirtualDevice::kPen)))
+        touches += code == BTN_TOUCH && value == 1 ? 1 : 0;
+    EXPECT_GE(touches, 3U) << "two strokes' touches and the switch's two clicks";
+
+    Set("side-switch-1", "8");
+    Set("side-switch-1-keys", "ctrl+shift+#6:z");
+    Play();
+    const std::vector<std::pair<std::uint16_t, std::int32_t>> want = {
+        {KEY_LEFTCTRL, 1}, {KEY_LEFTSHIFT, 1}, {KEY_Z, 1},
+        {KEY_Z, 0},        {KEY_LEFTSHIFT, 0}, {KEY_LEFTCTRL, 0}};
+    EXPECT_EQ(Keys(Events(EVirtualDevice::kKeyboard)), want);
+}
+
+TEST_F(AppliedSettingsTest, OpenRunStartsTheProgramAsChosenAndLogsOneThatIsNotThere)
+{
+    // A program whose path has spaces, quotes and what a shell would expand.
+    const std::string folder = mOut.File("my \"apps\" $(x); 'here'");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string program = folder + "/paint it";
+    const std::string marker = mOut.File("ran");
+    std::ofstream(program) << "#!/bin/sh\necho \"$0\" > '" << marker << "'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    Set("side-switch-1", "23");
+    Set("side-switch-1-program", program);
+    Play();
+    std::string ran;
+    for (int wait = 0; wait < 500 && ran.empty(); ++wait)
+    {
+        std::ifstream in(marker);
+        std::getline(in, ran);
+        if (ran.empty())
+            ::usleep(10000);
+    }
+    EXPECT_EQ(ran, program);
+
+    Set("side-switch-1-program", folder + "/not there");
+    Play();
+    for (int wait = 0; wait < 500 && mDriver.Log().find("not there") == std::string::npos; ++wait)
+        ::usleep(10000);
+    EXPECT_NE(mDriver.Log().find("not there"), std::string::npos) << mDriver.Log();
+}
+
+TEST_F(AppliedSettingsTest, AMonitorOfTheScreensThePaneReports)
+{
+    // The pane's screens: a 1280 by 1024 one left of and above the main 1920 by 1080 one.
+    std::vector<std::uint8_t> screens(32);
+    const std::int32_t numbers[] = {0, 0, 1920, 1080, -1280, -200, 1280, 1024};
+    std::memcpy(screens.data(), numbers, sizeof numbers);
+    ASSERT_EQ(Send(kCmdSet, {K(1, 0), K(16, 0), K(283)}, screens), kNoErr);
+    std::uint16_t displays = 0;
+    ASSERT_EQ(Get({K(1, 0), K(16, 0), K(270)}, displays), kNoErr);
+    EXPECT_EQ(displays, 2) << "the monitor menu lists the screens the mapping uses";
+
+    Set("screen-area", "1");
+    Set("monitor", "2");
+    Play();
+    // The virtual pen covers the whole desktop, -1280,-200 to 1920,1080: the second screen is
+    // its left part, 1280 of 3200 pixels wide, 1024 of 1280 high.
+    const SRecorded pen = Read(CVirtualRecorder::PathOf(mOut.Path(), EVirtualDevice::kPen));
+    const double width = pen.device.Axis(ABS_X).maximum + 1.0;
+    const double height = pen.device.Axis(ABS_Y).maximum + 1.0;
+    std::size_t seen = 0;
+    for (const STabletFrame& frame : FramesOf(pen))
+        if (frame.InProximity())
+        {
+            EXPECT_LE(frame.x / width, 1280.0 / 3200 + 0.001);
+            EXPECT_LE(frame.y / height, 1024.0 / 1280 + 0.001);
+            ++seen;
+        }
+    EXPECT_GT(seen, 10U);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ TEST_F(TabletPagesEndToEnd, AButtonsFunctionChosenOnThePageReachesItsFunctionSet
     };
     const SRow rows[] = {
         {"five-buttons-ring", 1155, 1261, 0, 19, 1852},
-        {"five-buttons-ring", 1155, 1281, 1, 24, 1852},
+        {"five-buttons-ring", 1155, 1281, 1, 39, 1852},
         {"model-95", 1162, 1429, 4, 20, 0},
         {"model-95", 1162, 1423, 0, 36, 0},
     };

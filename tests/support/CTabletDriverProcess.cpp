@@ -44,6 +44,9 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
             ::dup2(out, STDOUT_FILENO);
         if (err >= 0)
             ::dup2(err, STDERR_FILENO);
+        // The driver under test maps onto the screens the test gives it, never onto those of
+        // a desktop the tests happen to run on.
+        ::unsetenv("DISPLAY");
         if (runAs && (::setgroups(0, nullptr) != 0 || ::setgid(runAs->second) != 0 ||
                       ::setuid(runAs->first) != 0))
             ::_exit(126);

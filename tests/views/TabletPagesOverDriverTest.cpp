@@ -348,15 +348,24 @@ TEST_F(TabletPagesOverDriverTest, ADescriptionIsSentOnceWhenItChangesAndNotOther
 
 TEST_F(TabletPagesOverDriverTest, TabletButtonMenusOfferTheTabletOrderAndAskForAName)
 {
-    Start(Profile(85, kFourButtons), kTabletTab);
+    // Button 0 is allowed every function of the tablet order; button 1 what the driver offers.
+    Start(Profile(85, R"("buttons": 4, "functions": {"0": {"function": 35, "allowed": )"
+                      R"([0, 8, 9, 13, 19, 20, 23, 24, 29, 30, 35, 36, 37, 38, 39, 40, 41]},)"
+                      R"( "1": 19})"),
+          kTabletTab);
     // The order is the tablet buttons' own, with the default entry last. The driver may leave
     // out 29 (settings), and 13 (pop-up menu) is gone for the life of the process once a tablet
     // without a pop-up page was linked, as by another test.
-    const Entries expected = {35, 19, 36, 20, 38, 39, 24, 30, 37, 9, 8, 23, 40, 41, 0, 1000};
-    Entries shown = MenuEntries(1261);
-    for (const std::int32_t maybe : {13, 29})
-        shown.erase(std::remove(shown.begin(), shown.end(), maybe), shown.end());
-    EXPECT_EQ(shown, expected);
+    const auto shownWithout13And29 = [this](EViewID view)
+    {
+        Entries shown = MenuEntries(view);
+        for (const std::int32_t maybe : {13, 29})
+            shown.erase(std::remove(shown.begin(), shown.end(), maybe), shown.end());
+        return shown;
+    };
+    EXPECT_EQ(shownWithout13And29(1261),
+              (Entries{35, 19, 36, 20, 38, 39, 24, 30, 37, 9, 8, 23, 40, 41, 0, 1000}));
+    EXPECT_EQ(shownWithout13And29(1281), (Entries{35, 19, 36, 20, 38, 39, 37, 9, 8, 23, 0, 1000}));
 
     const std::string function = ButtonPath(1, 41);
     ASSERT_EQ(Choose(1281, 8), kNoErr);

@@ -148,8 +148,15 @@ struct SMenuCase
 TEST_F(ToolPagesOverDriverTest, MenuEntriesFollowTheOrderOfTheButtonKindAndTheAllowedCodes)
 {
     const SMenuCase cases[] = {
-        {"side switch, every pen function",
+        {"side switch, the driver's pen functions",
          "{}",
+         CUpperView::kTabPen,
+         1203,
+         {1, 4, 2, 3, 7, 19, 20, 33, 37, 29, 15, 11, 31, 9, 8, 23, 10, 0, 1000},
+         kVisibilityShown},
+        {"side switch allowed every function of the pen order",
+         R"({"2": {"function": 1, "allowed": [0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 13, 15, 19, 20,
+                                             23, 24, 27, 29, 30, 31, 33, 37, 40, 41]}})",
          CUpperView::kTabPen,
          1203,
          {1, 4, 2, 3, 7, 19, 20, 33, 24, 30, 27, 37, 29, 15, 11, 31, 9, 8, 23, 10, 40, 41, 0, 1000},

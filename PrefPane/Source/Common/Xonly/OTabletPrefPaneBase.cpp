@@ -4,6 +4,7 @@
 #include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
+#include "PrefPane/Source/Common/Xonly/UActiveDisplays.h"
 #include "link/CDriverInterface.h"
 #include "model/CKolvoControlPanel.h"
 #include "views/CEventTranslator.h"
@@ -134,6 +135,24 @@ void OTabletPrefPaneBase::CheckDriver()
     mDriverWatch.stop();
     if (mRefreshTimer)
         mRefreshTimer->stop();
+}
+
+void OTabletPrefPaneBase::FollowScreens()
+{
+    ReportScreens();
+    connect(UActiveDisplays::Notifier(), &UActiveDisplays::displaysChanged, this,
+            &OTabletPrefPaneBase::ReportScreens, Qt::UniqueConnection);
+}
+
+void OTabletPrefPaneBase::ReportScreens()
+{
+    if (!mpKolvoControlPanel || mDriverLoaded == 0 || mDriverChanged)
+        return;
+    std::vector<CDriverObject::SDesktopScreen> screens;
+    for (const SActiveDisplay& display : UActiveDisplays::List())
+        screens.push_back({display.bounds.x(), display.bounds.y(), display.bounds.width(),
+                           display.bounds.height()});
+    mpKolvoControlPanel->ReportDesktopScreens(screens);
 }
 
 void OTabletPrefPaneBase::Refresh()

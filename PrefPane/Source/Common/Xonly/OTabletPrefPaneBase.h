@@ -80,6 +80,12 @@ protected:
     void CheckDriver();
     void ObserveNotifications();
     void StopObserving();
+    /// Tells the driver the desktop's screens now and after every change of them, so that a
+    /// driver that cannot ask the desktop itself maps to them. Called once start-up succeeded.
+    void FollowScreens();
+    /// Tells the driver the screens as they are now. A driver that refuses (one older than
+    /// this report) is left to screens of its own, without a word.
+    void ReportScreens();
 
     std::unique_ptr<CKolvoControlPanel> mpKolvoControlPanel;
     CEventTranslator* mpEventTranslator = nullptr;

@@ -154,6 +154,7 @@ void com_kolvo_OTabletPrefPane::mainViewDidLoad()
     }
     mDriverLoaded = 1;
     RememberDriver();
+    FollowScreens();
     autoHideHelpButton();
     Refresh();
 }

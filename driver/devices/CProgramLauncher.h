@@ -1,0 +1,18 @@
+// Starts the program a button's "Open/Run" function names, detached from the driver.
+#pragma once
+
+#include <string>
+
+/// Runs a desktop entry's command or an executable file as a process of its own: never through
+/// a shell, in a new session that is no child of the driver, with standard input from
+/// /dev/null, none of the driver's other descriptors, and the home folder as its working
+/// folder. Launch returns once the program has been executed or has failed to be.
+class CProgramLauncher
+{
+public:
+    /// Starts what path names. A path ending in ".desktop" that reads as a desktop entry runs
+    /// its Exec arguments (a program without "/" is looked up along $PATH); any other path runs
+    /// that file itself with no arguments. False, with a one-line reason that names the path
+    /// and the system's error, when nothing could be started; nothing is left running then.
+    static bool Launch(const std::string& path, std::string& error);
+};

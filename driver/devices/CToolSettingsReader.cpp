@@ -1,0 +1,154 @@
+// Reads the settings a real tablet's tool applies from the driver's settings tree.
+#include "driver/devices/CToolSettingsReader.h"
+
+#include "driver/CSettingsStore.h"
+#include "driver/UValueBytes.h"
+#include "link/DriverProtocol.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr std::uint32_t kPressurePartTip = 1;
+constexpr std::uint32_t kPressurePartEraser = 4;
+constexpr std::uint32_t kPartRoller = 16;
+constexpr std::uint32_t kPartWheel = 32;
+constexpr std::uint32_t kScreenSide = 2;
+constexpr std::uint32_t kTabletSideInUse = 2;
+
+/// A value as the driver holds it now: the user's, else the profile's; none when neither.
+const std::string* Current(const SSettingsNode& node, std::uint16_t parameter,
+                           std::uint32_t selector = 0)
+{
+    if (const std::string* user = node.FindUser(parameter, selector))
+        return user;
+    return node.FindProfile(parameter, selector);
+}
+
+std::int64_t Integer(const SSettingsNode& node, std::uint16_t parameter, std::int64_t otherwise)
+{
+    const std::string* bytes = Current(node, parameter);
+    return bytes != nullptr ? UValueBytes::ToInteger(*bytes) : otherwise;
+}
+
+/// The three numbers of a point or extent value.
+void Triple(const SSettingsNode& node, std::uint16_t parameter, std::int32_t& first,
+            std::int32_t& second)
+{
+    if (const std::string* bytes = Current(node, parameter); bytes != nullptr && bytes->size() >= 8)
+    {
+        first = UValueBytes::Int32At(*bytes, 0);
+        second = UValueBytes::Int32At(*bytes, 1);
+    }
+}
+
+template <typename T> T Clamped(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    return static_cast<T>(std::clamp(value, low, high));
+}
+
+void ReadPressure(const SSettingsNode& part, std::int32_t maxPressure, SPressureSettings& settings)
+{
+    settings.clickThreshold = Clamped<std::int32_t>(Integer(part, 43, maxPressure * 6 / 100), 0,
+                                                    maxPressure);
+    if (const std::string* curve = Current(part, 109))
+        for (std::size_t i = 0; i < settings.curve.size(); ++i)
+            settings.curve[i] =
+                i * 2 + 2 <= curve->size()
+                    ? static_cast<std::int32_t>(UValueBytes::ToInteger(curve->substr(i * 2, 2)))
+                    : 0;
+}
+} // namespace
+
+void CToolSettingsReader::ReadButton(const SSettingsNode& button, SButtonSettings& settings)
+{
+    settings.function = static_cast<std::uint32_t>(Integer(button, 41, 0));
+    settings.modifiers = static_cast<std::uint16_t>(Integer(button, 104, 0));
+    settings.keyCount = 0;
+    if (const std::string* keys = Current(button, 238))
+        settings.keyCount =
+            static_cast<std::uint8_t>(UVirtualKeys::ParseKeystroke(*keys, settings.keys));
+    const std::string* program = Current(button, 240);
+    settings.program = program != nullptr ? *program : std::string();
+}
+
+void CToolSettingsReader::ReadMapping(const SSettingsNode& set, SMappingSettings& settings)
+{
+    if (const SSettingsNode* screen = set.FindChild(kParamScreenSide, kScreenSide, kAddrByIndex))
+    {
+        settings.mouseMode = Integer(*screen, 135, 0) == 1;
+        settings.mouseAcceleration = Clamped<std::uint16_t>(Integer(*screen, 191, 2), 0, 4);
+        settings.mouseSpeed = Clamped<std::uint16_t>(Integer(*screen, 221, 5), 1, 10);
+        settings.screenArea = static_cast<std::uint16_t>(Integer(*screen, 150, 0));
+        settings.monitor = static_cast<std::uint16_t>(Integer(*screen, 151, 0));
+        Triple(*screen, 78, settings.screenX, settings.screenY);
+        Triple(*screen, 79, settings.screenWidth, settings.screenHeight);
+    }
+    if (const SSettingsNode* side = set.FindChild(kParamTabletSide, kTabletSideInUse, kAddrByIndex))
+    {
+        settings.tabletArea = static_cast<std::uint16_t>(Integer(*side, 149, 0));
+        Triple(*side, 60, settings.tabletX, settings.tabletY);
+        Triple(*side, 61, settings.tabletWidth, settings.tabletHeight);
+        settings.keepProportions = Integer(*side, 152, 2) == 1;
+    }
+    // Layouts other than the plain one are not offered by the pane; they map the portion.
+    if (Integer(set, 126, 3) != 3)
+        settings.tabletArea = 1;
+}
+
+bool CToolSettingsReader::Read(CSettingsStore& store, std::size_t tablet, int tool,
+                               SToolSettings& settings)
+{
+    SSettingsNode* tabletNode = store.Tablet(tablet);
+    if (tabletNode == nullptr || tablet >= store.Profile().tablets.size())
+        return false;
+    const SSettingsNode* record = store.RecordOfTool(*tabletNode, tool, nullptr);
+    if (record == nullptr)
+        return false;
+    const STabletProfile& profile = store.Profile().tablets[tablet];
+    settings = SToolSettings{};
+    // A device's counts run from 0 to its size, both ends included.
+    settings.tabletWidth = std::max(profile.sizeX, 0) + 1;
+    settings.tabletHeight = std::max(profile.sizeY, 0) + 1;
+    settings.countsPerMillimetre =
+        std::max<std::int32_t>(static_cast<std::int32_t>(profile.resolution * 10 / 254), 1);
+    settings.maxPressure = std::max(profile.maxPressure, 1);
+
+    for (std::uint32_t index = 1; index < SToolSettings::kParts; ++index)
+        if (const SSettingsNode* part = record->FindChild(kParamPart, index, kAddrByIndex))
+            ReadButton(*part, settings.buttons[index]);
+    if (record->kind == ENodeKind::kPenRecord)
+    {
+        if (const SSettingsNode* tip = record->FindChild(kParamPart, kPressurePartTip, kAddrByIndex))
+            ReadPressure(*tip, settings.maxPressure, settings.tip);
+        if (const SSettingsNode* eraser =
+                record->FindChild(kParamPart, kPressurePartEraser, kAddrByIndex))
+            ReadPressure(*eraser, settings.maxPressure, settings.eraser);
+        settings.eraserServed = Integer(*record, 205, 2) == 0;
+    }
+    settings.doubleClickOn = Integer(*record, 170, 1) != 0;
+    settings.doubleClickDistance = Clamped<std::uint32_t>(Integer(*record, 255, 4), 0, 1000);
+    settings.doubleClickTime = Clamped<std::uint32_t>(Integer(*record, 113, 625), 0, 10000);
+    for (auto [index, wheel] : {std::pair{kPartWheel, &settings.wheel},
+                                std::pair{kPartRoller, &settings.roller}})
+        if (const SSettingsNode* part = record->FindChild(kParamPart, index, kAddrByIndex))
+        {
+            wheel->function = static_cast<std::uint32_t>(Integer(*part, 41, 0));
+            wheel->speed = Clamped<std::uint16_t>(Integer(*part, 108, 3), 1, 5);
+        }
+
+    if (const SSettingsNode* mappings = tabletNode->FindChild(kParamMapping, 0, kAddrByIndex))
+    {
+        settings.panScrollSpeed =
+            Clamped<std::int32_t>(Integer(*mappings, 276, 65536), 1, 64 * 65536);
+        settings.mapping.orientation = Clamped<std::uint16_t>(Integer(*mappings, 140, 1), 0, 3);
+        for (const auto& set : mappings->entries)
+            if (set->appId == record->appId && set->serial == record->serial &&
+                set->toolNumber == record->toolNumber)
+            {
+                ReadMapping(*set, settings.mapping);
+                break;
+            }
+    }
+    return true;
+}
