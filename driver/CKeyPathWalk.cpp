@@ -45,9 +45,7 @@ constexpr std::uint32_t kEraserPart = 4;
 
 bool EraserIsOff(const SSettingsNode& record)
 {
-    const std::string* code = record.FindUser(kParamEraserCode, 0);
-    if (code == nullptr)
-        code = record.FindProfile(kParamEraserCode, 0);
+    const std::string* code = record.FindCurrent(kParamEraserCode, 0);
     return code == nullptr || UValueBytes::ToInteger(*code) != 0;
 }
 

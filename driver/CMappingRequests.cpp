@@ -40,10 +40,8 @@ constexpr std::uint16_t kParamLayout = 126;
 /// profile's, else zeros.
 std::string Current(const SSettingsNode& node, ENodeKind kind, std::uint16_t parameter)
 {
-    if (const std::string* user = node.FindUser(parameter, 0))
-        return *user;
-    if (const std::string* profile = node.FindProfile(parameter, 0))
-        return *profile;
+    if (const std::string* current = node.FindCurrent(parameter, 0))
+        return *current;
     const SParamSpec* paramSpec = CParameterSchema::Find(kind, parameter);
     return paramSpec != nullptr ? UValueBytes::Zero(*paramSpec) : std::string();
 }
@@ -69,9 +67,7 @@ OSErr16 CMappingRequests::Rectangle(const SStoreRequest& request)
         CParameterSchema::Find(side.kind, screen ? kParamScreenExtent : kParamTabletExtent);
     auto valueOf = [&](const SParamSpec* paramSpec)
     {
-        const std::string* bytes = side.FindUser(paramSpec->parameter, 0);
-        if (bytes == nullptr)
-            bytes = side.FindProfile(paramSpec->parameter, 0);
+        const std::string* bytes = side.FindCurrent(paramSpec->parameter, 0);
         return bytes != nullptr ? *bytes : UValueBytes::Zero(*paramSpec);
     };
     if (screen)

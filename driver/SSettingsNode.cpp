@@ -43,6 +43,12 @@ const std::string* SSettingsNode::FindUser(std::uint16_t parameter, std::uint32_
     return FindIn(userValues, parameter, selector);
 }
 
+const std::string* SSettingsNode::FindCurrent(std::uint16_t parameter, std::uint32_t selector) const
+{
+    const std::string* user = FindUser(parameter, selector);
+    return user != nullptr ? user : FindProfile(parameter, selector);
+}
+
 void SSettingsNode::SetProfile(std::uint16_t parameter, std::uint32_t selector, std::string bytes)
 {
     SetIn(profileValues, parameter, selector, std::move(bytes));

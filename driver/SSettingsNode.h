@@ -47,6 +47,8 @@ struct SSettingsNode
 
     const std::string* FindProfile(std::uint16_t parameter, std::uint32_t selector) const;
     const std::string* FindUser(std::uint16_t parameter, std::uint32_t selector) const;
+    /// The value as the driver holds it now: the user's, else the profile's; none when neither.
+    const std::string* FindCurrent(std::uint16_t parameter, std::uint32_t selector) const;
     void SetProfile(std::uint16_t parameter, std::uint32_t selector, std::string bytes);
     void SetUser(std::uint16_t parameter, std::uint32_t selector, std::string bytes);
     void EraseUser(std::uint16_t parameter, std::uint32_t selector);

@@ -500,11 +500,13 @@ void CFrameTranslator::SendPen(const STabletFrame& frame)
                 kTouchPressureFloor +
                 static_cast<std::int32_t>(std::int64_t{curve.Apply(frame.pressure)} *
                                           (kMaxPressure - kTouchPressureFloor) / kMaxPressure);
-            if (mHoldingPressure == 0)
+            // Pressure hold keeps the pressure of its press, or of the first touch after it,
+            // while the tip touches.
+            if (mHoldingPressure == 0 || mHeldPressure == 0)
                 mHeldPressure = felt;
             want.pressure = mHeldPressure;
         }
-        else if (mHoldingPressure == 0)
+        else
             mHeldPressure = 0;
     }
     SendPenState(want);

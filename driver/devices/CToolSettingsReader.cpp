@@ -16,13 +16,9 @@ constexpr std::uint32_t kPartWheel = 32;
 constexpr std::uint32_t kScreenSide = 2;
 constexpr std::uint32_t kTabletSideInUse = 2;
 
-/// A value as the driver holds it now: the user's, else the profile's; none when neither.
-const std::string* Current(const SSettingsNode& node, std::uint16_t parameter,
-                           std::uint32_t selector = 0)
+const std::string* Current(const SSettingsNode& node, std::uint16_t parameter)
 {
-    if (const std::string* user = node.FindUser(parameter, selector))
-        return user;
-    return node.FindProfile(parameter, selector);
+    return node.FindCurrent(parameter, 0);
 }
 
 std::int64_t Integer(const SSettingsNode& node, std::uint16_t parameter, std::int64_t otherwise)

@@ -9,6 +9,7 @@
 #include "tests/support/CTempFolder.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "tests/support/StEnvironmentVariable.h"
+#include "tests/support/TabletctlOutput.h"
 #include "tests/support/UOffscreenScreens.h"
 
 #include <QApplication>
@@ -85,12 +86,7 @@ protected:
 
     std::string Ctl(std::vector<std::string> args) const
     {
-        args.insert(args.begin(), {"--port-dir", env.PortDirectory()});
-        std::string out;
-        EXPECT_EQ(RunTabletctl(args, out), 0) << out;
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
+        return TabletctlOutput(env.PortDirectory(), std::move(args));
     }
 
     QApplication& application = Application();

@@ -14,6 +14,7 @@
 #include "tests/support/CTempFolder.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "tests/support/StEnvironmentVariable.h"
+#include "tests/support/TabletctlOutput.h"
 #include "views/CEventTranslator.h"
 
 #include <QApplication>
@@ -87,12 +88,7 @@ protected:
     /// tabletctl's answer for args, without the line end.
     std::string Ctl(std::vector<std::string> args) const
     {
-        args.insert(args.begin(), {"--port-dir", env.PortDirectory()});
-        std::string out;
-        EXPECT_EQ(RunTabletctl(args, out), 0) << out;
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
+        return TabletctlOutput(env.PortDirectory(), std::move(args));
     }
     /// The first bytes of a value, as hex.
     std::string Hex(const char* path, std::size_t bytes) const

@@ -140,6 +140,14 @@ protected:
         mTranslator.PenFrame(frame);
     }
     SToolSettings Defaults() const { return CFrameTranslator::DefaultSettings(mPen); }
+    /// The default settings with one button's function changed, in use from now on.
+    SToolSettings UseFunction(std::size_t part, std::uint32_t function)
+    {
+        SToolSettings settings = Defaults();
+        settings.buttons[part].function = function;
+        mTranslator.SetSettings(settings);
+        return settings;
+    }
     std::vector<SInputEvent>& PenEvents() { return mOut.Of(EVirtualDevice::kPen); }
     std::vector<SInputEvent>& MouseEvents() { return mOut.Of(EVirtualDevice::kMouse); }
     std::vector<SInputEvent>& KeyboardEvents() { return mOut.Of(EVirtualDevice::kKeyboard); }
@@ -306,9 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FrameTranslatorTest, ADoubleClickIsTwoClicksWithinTheDoubleClickTime)
 {
-    SToolSettings settings = Defaults();
-    settings.buttons[2].function = 2;
-    mTranslator.SetSettings(settings);
+    SToolSettings settings = UseFunction(2, 2);
     Send(Pen(5000, 2500));
     mOut.Clear();
     Send(Pen(5000, 2500, 0, 1));
@@ -343,9 +349,7 @@ TEST_F(FrameTranslatorTest, TwoTapsCloseInTimeAndPlaceClickAtTheFirstOnesPlace)
 
 TEST_F(FrameTranslatorTest, PanAndScrollScrollsTheWayThePenDragsAndHoldsThePointer)
 {
-    SToolSettings settings = Defaults();
-    settings.buttons[2].function = 33;
-    mTranslator.SetSettings(settings);
+    SToolSettings settings = UseFunction(2, 33);
     Send(Pen(5000, 2500));
     mOut.Clear();
     Send(Pen(5000, 2500, 0, 1));
@@ -421,20 +425,36 @@ TEST_F(FrameTranslatorTest, FunctionsHeldWhenTheSettingsChangeAreLetGoAsTheyWere
 
 TEST_F(FrameTranslatorTest, ClickLockHoldsTheClickUntilPressedAgain)
 {
-    SToolSettings settings = Defaults();
-    settings.buttons[2].function = 4;
-    mTranslator.SetSettings(settings);
+    UseFunction(2, 4);
     for (std::uint32_t buttons : {0U, 1U, 0U, 0U, 1U, 0U})
         Send(Pen(5000, 2500, 0, buttons));
     EXPECT_EQ(KeyChanges(PenEvents()),
               (std::vector<SChange>{{BTN_TOOL_PEN, 1}, {BTN_TOUCH, 1}, {BTN_TOUCH, 0}}));
 }
 
+TEST_F(FrameTranslatorTest, PressureHoldKeepsThePressureOfItsPress)
+{
+    UseFunction(2, 10);
+    auto pressureAfter = [&](std::int32_t pressure, std::uint32_t buttons)
+    {
+        Send(Pen(5000, 2500, pressure, buttons));
+        return PenFrames(PenEvents()).back().pressure;
+    };
+    const std::int32_t held = pressureAfter(300, 0);
+    EXPECT_EQ(pressureAfter(300, 1), held);
+    EXPECT_EQ(pressureAfter(900, 1), held);
+    EXPECT_GT(pressureAfter(900, 0), held);
+    // Held in the air, it keeps the pressure of the first touch.
+    const std::int32_t free = pressureAfter(500, 0);
+    pressureAfter(0, 0);
+    pressureAfter(0, 1);
+    EXPECT_EQ(pressureAfter(500, 1), free);
+    EXPECT_EQ(pressureAfter(800, 1), free);
+}
+
 TEST_F(FrameTranslatorTest, EraseMakesThePenTheEraserWhileHeld)
 {
-    SToolSettings settings = Defaults();
-    settings.buttons[3].function = 15;
-    mTranslator.SetSettings(settings);
+    UseFunction(3, 15);
     Send(Pen(5000, 2500));
     Send(Pen(5000, 2500, 0, 2));
     EXPECT_EQ(PenFrames(PenEvents()).back().tool, BTN_TOOL_RUBBER);
@@ -544,9 +564,7 @@ TEST_F(FrameTranslatorTest, MouseModeMovesThePointerRelativelyAndNeverJumps)
 
 TEST_F(FrameTranslatorTest, ModeToggleTurnsPenModeIntoMouseModeAndBack)
 {
-    SToolSettings settings = Defaults();
-    settings.buttons[3].function = 11;
-    mTranslator.SetSettings(settings);
+    UseFunction(3, 11);
     Send(Pen(5000, 2500));
     Send(Pen(5000, 2500, 0, 2));
     Send(Pen(5000, 2500, 0, 0));

@@ -6,6 +6,7 @@
 #include "tests/support/CTabletDriverProcess.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/CTempPortDirectory.h"
+#include "tests/support/TabletctlOutput.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -74,12 +75,7 @@ protected:
     /// tabletctl's output for args against the test's driver.
     std::string Ctl(std::vector<std::string> args) const
     {
-        args.insert(args.begin(), {"--port-dir", ports.Path()});
-        std::string out;
-        EXPECT_EQ(RunTabletctl(args, out), 0) << out;
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
+        return TabletctlOutput(ports.Path(), std::move(args));
     }
 
     /// Runs the event loop until condition holds or ms pass; whether it holds.

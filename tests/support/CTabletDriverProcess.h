@@ -58,3 +58,4 @@ inline int RunTabletctl(const std::vector<std::string>& args, std::string& out,
 {
     return RunProgram(CTabletDriverProcess::CtlPath(), args, out, err);
 }
+

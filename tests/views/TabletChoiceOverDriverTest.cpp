@@ -7,6 +7,7 @@
 #include "tests/support/CTabletDriverProcess.h"
 #include "tests/support/StDriverTestEnvironment.h"
 #include "tests/support/StEnvironmentVariable.h"
+#include "tests/support/TabletctlOutput.h"
 #include "tests/views/ViewTestSupport.h"
 #include "views/CTabletChoice.h"
 #include "views/SListRequest.h"
@@ -38,12 +39,7 @@ protected:
 
     std::string Ctl(std::vector<std::string> args) const
     {
-        args.insert(args.begin(), {"--port-dir", mEnvironment.PortDirectory()});
-        std::string out;
-        EXPECT_EQ(RunTabletctl(args, out), 0) << out;
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
+        return TabletctlOutput(mEnvironment.PortDirectory(), std::move(args));
     }
 
     static OSErr16 Send(CTabletChoice& choice, std::uint32_t eventID, SListRequest& request)
