@@ -454,7 +454,7 @@ void CFrameTranslator::SendPenState(const STabletFrame& want)
 void CFrameTranslator::SendPen(const STabletFrame& frame)
 {
     STabletFrame want;
-    if (!MouseMode())
+    if (!MouseMode() && frame.InProximity())
     {
         const bool puck = IsPuck();
         want.tool = mErasing > 0 && !puck ? static_cast<std::uint16_t>(BTN_TOOL_RUBBER) : frame.tool;
@@ -516,7 +516,9 @@ void CFrameTranslator::SendMouse()
 {
     constexpr EVirtualDevice kMouse = EVirtualDevice::kMouse;
     std::uint32_t want = 0;
-    if (MouseMode())
+    // Clicks are the virtual pen's while it is near in pen mode, else the mouse's (the
+    // tablet's buttons click with the pen away).
+    if (MouseMode() || mIn.tool == 0)
         for (int click = 0; click < kClickKinds; ++click)
             if (mClicks[static_cast<std::size_t>(click)] > 0)
             {
@@ -563,15 +565,19 @@ void CFrameTranslator::DoubleClick(const STabletFrame& frame)
 
 void CFrameTranslator::Press(std::size_t part, const STabletFrame& frame)
 {
-    const SButtonSettings& button = mSettings.buttons[part];
-    SHeld& held = mHeld[part];
+    Press(mSettings.buttons[part], mHeld[part], part == kTip || part == kEraser, frame);
+}
+
+void CFrameTranslator::Press(const SButtonSettings& button, SHeld& held, bool tip,
+                             const STabletFrame& frame)
+{
     held = SHeld{};
     held.down = true;
     held.function = button.function;
     switch (button.function)
     {
     case kClick:
-        if (part == kTip || part == kEraser)
+        if (tip)
         {
             // Two touches close in time and place click at the first one's place, so that a
             // hand that moves a little between them still double-clicks.
@@ -679,7 +685,11 @@ void CFrameTranslator::Press(std::size_t part, const STabletFrame& frame)
 
 void CFrameTranslator::Release(std::size_t part)
 {
-    SHeld& held = mHeld[part];
+    Release(mHeld[part]);
+}
+
+void CFrameTranslator::Release(SHeld& held)
+{
     if (!held.down)
         return;
     switch (held.function)
@@ -891,8 +901,31 @@ void CFrameTranslator::PenFrame(const STabletFrame& frame)
     SendMouse();
 }
 
+void CFrameTranslator::PadFrame(const STabletFrame& pad)
+{
+    mMicros = pad.micros;
+    const std::uint64_t changed = mPadIn ^ pad.padButtons;
+    for (bool pressing : {false, true})
+        for (std::size_t button = 0; button < mPadHeld.size(); ++button)
+        {
+            const std::uint64_t bit = std::uint64_t{1} << button;
+            if ((changed & bit) == 0 || ((pad.padButtons & bit) != 0) != pressing)
+                continue;
+            if (pressing)
+                Press(mPad.buttons[button], mPadHeld[button], false, mIn);
+            else
+                Release(mPadHeld[button]);
+        }
+    mPadIn = pad.padButtons;
+    SendPen(mIn);
+    SendMouse();
+}
+
 void CFrameTranslator::ReleaseAll()
 {
+    for (SHeld& held : mPadHeld)
+        Release(held);
+    mPadIn = 0;
     Leave();
     for (std::size_t key = 0; key < mKeys.size(); ++key)
         if (mKeys[key] != 0)

@@ -81,9 +81,14 @@ public:
     /// The settings of the tool in use; they apply from the next frame.
     void SetSettings(const SToolSettings& settings);
     const SToolSettings& Settings() const { return mSettings; }
+    /// The functions of the tablet's own buttons; they apply from the next pad frame.
+    void SetPadSettings(const SPadSettings& settings) { mPad = settings; }
 
     /// Sends what a frame of the pen device changes.
     void PenFrame(const STabletFrame& frame);
+    /// Sends what a frame of the tablet's pad changes: its buttons' functions, wherever the pen
+    /// is.
+    void PadFrame(const STabletFrame& pad);
     /// Lets go of everything held on the virtual devices (the tool leaves proximity), as when
     /// the tablet is unplugged or the driver stops; timed as the last frame.
     void ReleaseAll();
@@ -137,6 +142,10 @@ private:
 
     void Press(std::size_t part, const STabletFrame& frame);
     void Release(std::size_t part);
+    /// A button's press: tip says whether it is the tip or eraser, whose clicks the
+    /// double-click helper places.
+    void Press(const SButtonSettings& button, SHeld& held, bool tip, const STabletFrame& frame);
+    void Release(SHeld& held);
     void Buttons(const STabletFrame& frame, bool touch);
     bool Touching(const STabletFrame& frame);
     void Position(const STabletFrame& frame, bool entering);
@@ -165,6 +174,9 @@ private:
     STabletFrame mIn;            ///< the last frame in proximity
     bool mTouch = false;         ///< the tip or eraser touches (after the threshold)
     std::array<SHeld, SToolSettings::kParts> mHeld{};
+    SPadSettings mPad;
+    std::array<SHeld, SPadSettings::kButtons> mPadHeld{};
+    std::uint64_t mPadIn = 0; ///< the pad's buttons down
     std::array<std::uint8_t, kClickKinds> mClicks{}; ///< presses holding each click
     bool mClickLocked = false;
     bool mModeToggled = false;

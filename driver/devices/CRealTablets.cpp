@@ -271,6 +271,17 @@ void CRealTablets::Feed(STablet& tablet, SDevice& device, std::span<const SInput
             continue;
         if (device.role == EDeviceRole::kPen)
             PenFrame(tablet, device.description, device.assembler.Frame());
+        else if (device.role == EDeviceRole::kPad && tablet.translator)
+        {
+            if (tablet.padChange != mStore.ChangeCount() + 1)
+            {
+                mStore.WithCommittedSettings(
+                    [&] { CToolSettingsReader::ReadPad(mStore, tablet.index, mPadBuffer); });
+                tablet.translator->SetPadSettings(mPadBuffer);
+                tablet.padChange = mStore.ChangeCount() + 1;
+            }
+            tablet.translator->PadFrame(device.assembler.Frame());
+        }
     }
 }
 

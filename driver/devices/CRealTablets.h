@@ -104,6 +104,8 @@ private:
         /// The tool whose settings the translator has, and the settings' change count then.
         int settingsTool = -1;
         std::uint64_t settingsChange = 0;
+        /// The change count the pad's settings were read at, plus one (0: never read).
+        std::uint64_t padChange = 0;
     };
 
     /// Frames of one device's events, to the output and the tablet's readings.
@@ -124,6 +126,7 @@ private:
     CToolActions mActions;
     std::vector<SScreenRect> mScreens;
     SToolSettings mSettingsBuffer;
+    SPadSettings mPadBuffer;
     std::vector<std::unique_ptr<STablet>> mTablets;
     std::vector<SInputEvent> mReadBuffer;
     std::unique_ptr<CUdevTablets> mpUdev;

@@ -15,6 +15,9 @@ constexpr std::uint32_t kPartRoller = 16;
 constexpr std::uint32_t kPartWheel = 32;
 constexpr std::uint32_t kScreenSide = 2;
 constexpr std::uint32_t kTabletSideInUse = 2;
+/// Where a real tablet's pad buttons are among its controls: the top area, its buttons group.
+constexpr std::uint32_t kPadArea = 2;
+constexpr std::uint32_t kButtonsGroup = 0;
 
 const std::string* Current(const SSettingsNode& node, std::uint16_t parameter)
 {
@@ -146,5 +149,26 @@ bool CToolSettingsReader::Read(CSettingsStore& store, std::size_t tablet, int to
                 break;
             }
     }
+    return true;
+}
+
+bool CToolSettingsReader::ReadPad(CSettingsStore& store, std::size_t tablet, SPadSettings& settings)
+{
+    const SSettingsNode* tabletNode = store.Tablet(tablet);
+    if (tabletNode == nullptr)
+        return false;
+    settings = SPadSettings{};
+    // The buttons of the tablet's controls for all applications, in the top area.
+    for (const auto& set : tabletNode->controlsSets)
+        if (set->appId == 0)
+        {
+            const SSettingsNode* area = set->FindChild(kParamArea, kPadArea, kAddrByKind);
+            const SSettingsNode* group =
+                area != nullptr ? area->FindChild(kParamPart, kButtonsGroup, kAddrByKind) : nullptr;
+            for (std::uint32_t i = 0; group != nullptr && i < SPadSettings::kButtons; ++i)
+                if (const SSettingsNode* button = group->FindChild(kParamPart, i, kAddrByIndex))
+                    ReadButton(*button, settings.buttons[i]);
+            break;
+        }
     return true;
 }

@@ -17,6 +17,8 @@ class CToolSettingsReader
 public:
     /// False when the tablet or the tool is not there; settings are then left alone.
     static bool Read(CSettingsStore& store, std::size_t tablet, int tool, SToolSettings& settings);
+    /// The functions of the tablet's own buttons; false when the tablet is not there.
+    static bool ReadPad(CSettingsStore& store, std::size_t tablet, SPadSettings& settings);
 
 private:
     static void ReadButton(const SSettingsNode& button, SButtonSettings& settings);

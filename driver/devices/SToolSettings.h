@@ -73,3 +73,10 @@ struct SToolSettings
     std::int32_t countsPerMillimetre = 200;
     std::int32_t maxPressure = 1;
 };
+
+/// The tablet's own buttons (its pad), for all applications, by their index.
+struct SPadSettings
+{
+    static constexpr std::size_t kButtons = 32;
+    std::array<SButtonSettings, kButtons> buttons;
+};

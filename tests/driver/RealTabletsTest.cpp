@@ -394,6 +394,23 @@ TEST_F(AppliedSettingsTest, OpenRunStartsTheProgramAsChosenAndLogsOneThatIsNotTh
     EXPECT_NE(mDriver.Log().find("not there"), std::string::npos) << mDriver.Log();
 }
 
+TEST_F(AppliedSettingsTest, TheTabletsOwnButtonsDoTheirFunctionsWithThePenAway)
+{
+    // The recorded pad presses its first button, then its fourth.
+    std::string out, err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", "tablet:0", "tablet-button-1", "8"},
+          {"set", "tablet:0", "tablet-button-1-keys", "ctrl+#6:z"},
+          {"set", "tablet:0", "tablet-button-4", "3"}})
+        ASSERT_EQ(Ctl(args, out, &err), 0) << err;
+    ASSERT_EQ(Ctl({"play", Recording("pad.evemu")}, out, &err), 0) << err;
+    EXPECT_EQ(Keys(Events(EVirtualDevice::kKeyboard)),
+              (std::vector<std::pair<std::uint16_t, std::int32_t>>{
+                  {KEY_LEFTCTRL, 1}, {KEY_Z, 1}, {KEY_Z, 0}, {KEY_LEFTCTRL, 0}}));
+    EXPECT_EQ(Keys(Events(EVirtualDevice::kMouse)),
+              (std::vector<std::pair<std::uint16_t, std::int32_t>>{{BTN_RIGHT, 1}, {BTN_RIGHT, 0}}));
+}
+
 TEST_F(AppliedSettingsTest, AMonitorOfTheScreensThePaneReports)
 {
     // The pane's screens: a 1280 by 1024 one left of and above the main 1920 by 1080 one.
