@@ -102,8 +102,11 @@ constexpr std::array kNames = {
                  "the keystroke of the tablet's first button", 0, 0},
     SSettingName{"tablet-button-2-keys", O::kTablet, P::kControl, N::kButton, 238, "", 0, -1, true,
                  "the keystroke of the tablet's second button", 1, 0},
-    SSettingName{"touch-ring", O::kTablet, P::kControl, N::kRing, 41, "", 0, -1, true,
-                 "the function of the tablet's touch ring", 0, 5},
+    SSettingName{"touch-ring", O::kTablet, P::kControl, N::kRing, 41, "", 0, 3, true,
+                 "the function of the tablet's touch ring: 0 scroll, 1 zoom, 2 rotate, 3 brush size",
+                 0, 5},
+    SSettingName{"touch-ring-speed", O::kTablet, P::kControl, N::kRing, 108, "", 1, 5, true,
+                 "how fast the tablet's touch ring scrolls, 1 to 5", 0, 5},
     // The mapping of a tool record.
     SSettingName{"tablet-area-layout", O::kTool, P::kMappingSet, N::kMappingSet, 126, "", 0, -1,
                  false, "the layout of the tablet area"},

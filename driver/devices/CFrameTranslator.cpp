@@ -783,36 +783,73 @@ void CFrameTranslator::Buttons(const STabletFrame& frame, bool touch)
     edges(true);
 }
 
-void CFrameTranslator::Wheel(const STabletFrame& frame)
+void CFrameTranslator::Dial(std::int32_t steps, const SWheelSettings& dial)
 {
-    // A puck's wheel: scroll at its speed (3 is a notch a step), zoom (scroll with Control
-    // held), brush size (the ] and [ keys, as painting programs take them), or nothing.
-    const std::int32_t steps = frame.relativeWheel;
-    if (steps == 0 || !IsPuck())
+    // What turning a wheel or ring does, a step at a time; steps count as a wheel's, rolled
+    // up (away from the user) positive, and a ring's clockwise turn as the wheel rolled down:
+    //   scroll      up or down, at the dial's speed (3 is one notch a step)
+    //   zoom        in or out: the wheel up or down with Control held
+    //   brush size  bigger or smaller: the ] and [ keys
+    //   rotate      counter-clockwise or clockwise: the 4 and 6 keys
+    // as painting programs take them.
+    if (steps == 0)
         return;
-    const SWheelSettings& wheel = mSettings.wheel;
-    switch (wheel.function)
+    auto keys = [&](std::uint16_t up, std::uint16_t down)
     {
-    case 0:
-        WheelNotches(steps * kWheelNotch * wheel.speed / 3, 0);
+        for (std::int32_t i = 0; i < std::abs(steps); ++i)
+        {
+            KeyChange(steps > 0 ? up : down, true);
+            KeyChange(steps > 0 ? up : down, false);
+        }
+    };
+    switch (dial.function)
+    {
+    case SWheelSettings::kScroll:
+        WheelNotches(steps * kWheelNotch * dial.speed / 3, 0);
         break;
-    case 1:
+    case SWheelSettings::kZoom:
         KeyChange(KEY_LEFTCTRL, true);
         WheelNotches(steps * kWheelNotch, 0);
         Sync(EVirtualDevice::kMouse);
         KeyChange(KEY_LEFTCTRL, false);
         break;
-    case 2:
-        for (std::int32_t i = 0; i < std::abs(steps); ++i)
-        {
-            const std::uint16_t key = steps > 0 ? KEY_RIGHTBRACE : KEY_LEFTBRACE;
-            KeyChange(key, true);
-            KeyChange(key, false);
-        }
+    case SWheelSettings::kBrushSize:
+        keys(KEY_RIGHTBRACE, KEY_LEFTBRACE);
+        break;
+    case SWheelSettings::kRotate:
+        keys(KEY_4, KEY_6);
         break;
     default:
         break;
     }
+}
+
+void CFrameTranslator::Ring(std::int32_t position)
+{
+    // The ring tells where the finger is; its turn is the way round between two frames, and a
+    // jump of more than a few positions is the finger lifted and put down elsewhere.
+    const std::int32_t positions = mRingMaximum - mRingMinimum + 1;
+    if (positions <= 1)
+        return;
+    if (mRingAt >= 0)
+    {
+        std::int32_t turn = position - mRingAt;
+        if (turn > positions / 2)
+            turn -= positions;
+        else if (turn < -positions / 2)
+            turn += positions;
+        if (std::abs(turn) <= std::max(positions / 12, 1))
+        {
+            // A step every 24th of a turn; clockwise is the wheel rolled down.
+            mRingTurn += turn * 24;
+            const std::int32_t steps = mRingTurn / positions;
+            mRingTurn -= steps * positions;
+            Dial(-steps, mPad.ring);
+        }
+        else
+            mRingTurn = 0;
+    }
+    mRingAt = position;
 }
 
 void CFrameTranslator::Pan(std::int64_t dx, std::int64_t dy)
@@ -894,11 +931,18 @@ void CFrameTranslator::PenFrame(const STabletFrame& frame)
     const bool touch = Touching(frame);
     Position(frame, entering);
     Buttons(frame, touch);
-    Wheel(frame);
+    if (IsPuck())
+        Dial(frame.relativeWheel, mSettings.wheel);
     mIn = frame;
     mTouch = touch;
     SendPen(frame);
     SendMouse();
+}
+
+void CFrameTranslator::SetPadDevice(const SInputDevice& pad)
+{
+    mRingMinimum = pad.Axis(ABS_WHEEL).minimum;
+    mRingMaximum = pad.HasAbsolute(ABS_WHEEL) ? pad.Axis(ABS_WHEEL).maximum : 0;
 }
 
 void CFrameTranslator::PadFrame(const STabletFrame& pad)
@@ -917,6 +961,12 @@ void CFrameTranslator::PadFrame(const STabletFrame& pad)
                 Release(mPadHeld[button]);
         }
     mPadIn = pad.padButtons;
+    if (pad.wheel != mRingIn)
+    {
+        mRingIn = pad.wheel;
+        Ring(pad.wheel);
+    }
+    Dial(pad.relativeWheel, mPad.wheel);
     SendPen(mIn);
     SendMouse();
 }

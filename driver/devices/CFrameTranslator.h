@@ -86,8 +86,10 @@ public:
 
     /// Sends what a frame of the pen device changes.
     void PenFrame(const STabletFrame& frame);
+    /// The tablet's pad, whose ring range the ring's turns are counted in.
+    void SetPadDevice(const SInputDevice& pad);
     /// Sends what a frame of the tablet's pad changes: its buttons' functions, wherever the pen
-    /// is.
+    /// is, and its ring's and wheel's.
     void PadFrame(const STabletFrame& pad);
     /// Lets go of everything held on the virtual devices (the tool leaves proximity), as when
     /// the tablet is unplugged or the driver stops; timed as the last frame.
@@ -137,7 +139,8 @@ private:
     void Click(EClick click, bool down);
     void DoubleClick(const STabletFrame& frame);
     void Pan(std::int64_t dx, std::int64_t dy); ///< tool motion in 1/16 px
-    void Wheel(const STabletFrame& frame);
+    void Dial(std::int32_t steps, const SWheelSettings& dial);
+    void Ring(std::int32_t position);
     void WheelNotches(std::int32_t vertical, std::int32_t horizontal);
 
     void Press(std::size_t part, const STabletFrame& frame);
@@ -177,6 +180,10 @@ private:
     SPadSettings mPad;
     std::array<SHeld, SPadSettings::kButtons> mPadHeld{};
     std::uint64_t mPadIn = 0; ///< the pad's buttons down
+    std::int32_t mRingMinimum = 0, mRingMaximum = 0;
+    std::int32_t mRingIn = 0;  ///< the ring's value in the last pad frame
+    std::int32_t mRingAt = -1; ///< the finger's place on the ring, -1 for none yet
+    std::int32_t mRingTurn = 0; ///< turn not yet a step: positions times 24
     std::array<std::uint8_t, kClickKinds> mClicks{}; ///< presses holding each click
     bool mClickLocked = false;
     bool mModeToggled = false;

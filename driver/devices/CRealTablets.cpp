@@ -157,6 +157,9 @@ bool CRealTablets::Attach(const std::string& group, std::vector<SInputDevice> de
         }
         tablet->devices.push_back(std::move(device));
     }
+    for (const SDevice& device : tablet->devices)
+        if (device.role == EDeviceRole::kPad && tablet->translator)
+            tablet->translator->SetPadDevice(device.description);
     tablet->classified = std::move(classified);
     mLog("attached tablet " + std::to_string(index) + ": \"" + tablet->classified.profile.name +
          "\" (model " + std::to_string(tablet->classified.profile.model) + ")");

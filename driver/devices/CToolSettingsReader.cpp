@@ -2,6 +2,7 @@
 #include "driver/devices/CToolSettingsReader.h"
 
 #include "driver/CSettingsStore.h"
+#include "driver/EDriverParameter.h"
 #include "driver/UValueBytes.h"
 #include "link/DriverProtocol.h"
 
@@ -18,6 +19,7 @@ constexpr std::uint32_t kTabletSideInUse = 2;
 /// Where a real tablet's pad buttons are among its controls: the top area, its buttons group.
 constexpr std::uint32_t kPadArea = 2;
 constexpr std::uint32_t kButtonsGroup = 0;
+constexpr std::uint32_t kWheelsGroup = 2;
 
 const std::string* Current(const SSettingsNode& node, std::uint16_t parameter)
 {
@@ -69,6 +71,12 @@ void CToolSettingsReader::ReadButton(const SSettingsNode& button, SButtonSetting
             static_cast<std::uint8_t>(UVirtualKeys::ParseKeystroke(*keys, settings.keys));
     const std::string* program = Current(button, 240);
     settings.program = program != nullptr ? *program : std::string();
+}
+
+void CToolSettingsReader::ReadWheel(const SSettingsNode& wheel, SWheelSettings& settings)
+{
+    settings.function = static_cast<std::uint32_t>(Integer(wheel, 41, 0));
+    settings.speed = Clamped<std::uint16_t>(Integer(wheel, 108, 3), 1, 5);
 }
 
 void CToolSettingsReader::ReadMapping(const SSettingsNode& set, SMappingSettings& settings)
@@ -131,10 +139,7 @@ bool CToolSettingsReader::Read(CSettingsStore& store, std::size_t tablet, int to
     for (auto [index, wheel] : {std::pair{kPartWheel, &settings.wheel},
                                 std::pair{kPartRoller, &settings.roller}})
         if (const SSettingsNode* part = record->FindChild(kParamPart, index, kAddrByIndex))
-        {
-            wheel->function = static_cast<std::uint32_t>(Integer(*part, 41, 0));
-            wheel->speed = Clamped<std::uint16_t>(Integer(*part, 108, 3), 1, 5);
-        }
+            ReadWheel(*part, *wheel);
 
     if (const SSettingsNode* mappings = tabletNode->FindChild(kParamMapping, 0, kAddrByIndex))
     {
@@ -168,6 +173,24 @@ bool CToolSettingsReader::ReadPad(CSettingsStore& store, std::size_t tablet, SPa
             for (std::uint32_t i = 0; group != nullptr && i < SPadSettings::kButtons; ++i)
                 if (const SSettingsNode* button = group->FindChild(kParamPart, i, kAddrByIndex))
                     ReadButton(*button, settings.buttons[i]);
+            if (area == nullptr)
+                break;
+            if (const SSettingsNode* wheels = area->FindChild(kParamPart, kWheelsGroup, kAddrByKind))
+                if (const SSettingsNode* wheel = wheels->FindChild(kParamPart, 0, kAddrByIndex))
+                    ReadWheel(*wheel, settings.wheel);
+            if (const SSettingsNode* rings = area->FindChild(kParamPart, kGroupRing, kAddrByKind))
+                if (const SSettingsNode* ring = rings->FindChild(kParamPart, 0, kAddrByIndex))
+                {
+                    // The ring's functions (scroll, zoom, rotate, brush size) in the wheels'
+                    // numbering.
+                    ReadWheel(*ring, settings.ring);
+                    constexpr std::uint32_t kRingFunctions[] = {
+                        SWheelSettings::kScroll, SWheelSettings::kZoom, SWheelSettings::kRotate,
+                        SWheelSettings::kBrushSize};
+                    settings.ring.function = settings.ring.function < std::size(kRingFunctions)
+                                                 ? kRingFunctions[settings.ring.function]
+                                                 : SWheelSettings::kOff;
+                }
             break;
         }
     return true;

@@ -22,5 +22,6 @@ public:
 
 private:
     static void ReadButton(const SSettingsNode& button, SButtonSettings& settings);
+    static void ReadWheel(const SSettingsNode& wheel, SWheelSettings& settings);
     static void ReadMapping(const SSettingsNode& set, SMappingSettings& settings);
 };

@@ -45,10 +45,12 @@ struct SMappingSettings
     std::uint16_t orientation = 1; ///< 0 portrait, 1 landscape, 2 and 3 the same turned over
 };
 
-/// A wheel or roller of a tool: its function (0 scroll, 1 zoom, 2 brush size, 3 off) and speed.
+/// A wheel, roller or ring: its function and speed.
 struct SWheelSettings
 {
-    std::uint32_t function = 0;
+    /// Functions, numbered as the wheels' settings number them; the ring's are read into these.
+    static constexpr std::uint32_t kScroll = 0, kZoom = 1, kBrushSize = 2, kOff = 3, kRotate = 4;
+    std::uint32_t function = kScroll;
     std::uint16_t speed = 3; ///< 1 to 5
 };
 
@@ -79,4 +81,5 @@ struct SPadSettings
 {
     static constexpr std::size_t kButtons = 32;
     std::array<SButtonSettings, kButtons> buttons;
+    SWheelSettings ring, wheel;
 };

@@ -411,6 +411,49 @@ TEST_F(AppliedSettingsTest, TheTabletsOwnButtonsDoTheirFunctionsWithThePenAway)
               (std::vector<std::pair<std::uint16_t, std::int32_t>>{{BTN_RIGHT, 1}, {BTN_RIGHT, 0}}));
 }
 
+TEST_F(AppliedSettingsTest, TheRingTurnsInEachOfItsFunctions)
+{
+    // The recorded ring turns clockwise by 45 of its 72 places (from 60 round to 33), a step
+    // every 3 places, then the finger leaves: 15 steps of a wheel rolled down.
+    struct SCase
+    {
+        const char* function;
+        const char* speed;
+        std::int32_t wheel; ///< high-resolution wheel units
+        std::uint16_t key;  ///< each step's key, or Control held over the wheel
+    };
+    const SCase cases[] = {
+        {"0", "3", -15 * 120, 0},
+        {"0", "5", -15 * 200, 0},
+        {"1", "3", -15 * 120, KEY_LEFTCTRL},
+        {"2", "3", 0, KEY_6},
+        {"3", "3", 0, KEY_LEFTBRACE},
+    };
+    std::size_t mouseSeen = 0, keyboardSeen = 0;
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(std::string("function ") + test.function + " speed " + test.speed);
+        std::string out, err;
+        ASSERT_EQ(Ctl({"set", "tablet:0", "touch-ring", test.function}, out, &err), 0) << err;
+        ASSERT_EQ(Ctl({"set", "tablet:0", "touch-ring-speed", test.speed}, out, &err), 0) << err;
+        ASSERT_EQ(Ctl({"play", Recording("pad.evemu")}, out, &err), 0) << err;
+        // What this play added to the recordings of the virtual devices.
+        const std::vector<SInputEvent> mouse = Events(EVirtualDevice::kMouse);
+        const std::vector<SInputEvent> keyboard = Events(EVirtualDevice::kKeyboard);
+        std::int32_t wheel = 0;
+        for (std::size_t i = mouseSeen; i < mouse.size(); ++i)
+            wheel += mouse[i].type == EV_REL && mouse[i].code == REL_WHEEL_HI_RES ? mouse[i].value : 0;
+        std::size_t presses = 0;
+        for (std::size_t i = keyboardSeen; i < keyboard.size(); ++i)
+            if (keyboard[i].type == EV_KEY && keyboard[i].value == 1)
+                presses += keyboard[i].code == test.key ? 1 : 100;
+        mouseSeen = mouse.size();
+        keyboardSeen = keyboard.size();
+        EXPECT_EQ(wheel, test.wheel);
+        EXPECT_EQ(presses, test.key == 0 ? 0U : 15U);
+    }
+}
+
 TEST_F(AppliedSettingsTest, AMonitorOfTheScreensThePaneReports)
 {
     // The pane's screens: a 1280 by 1024 one left of and above the main 1920 by 1080 one.
