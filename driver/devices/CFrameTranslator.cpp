@@ -882,12 +882,15 @@ void CFrameTranslator::Position(const STabletFrame& frame, bool entering)
     }
     std::int32_t mappedX = 0, mappedY = 0;
     mMapping.Map(x, y, mappedX, mappedY);
-    if (mPanning > 0 && !entering)
+    if (mPanning > 0)
     {
-        Pan(std::int64_t{mappedX} - mPanX, std::int64_t{mappedY} - mPanY);
+        // Panning drags from where the pen was; a pen that just came starts a drag there.
+        if (!entering)
+            Pan(std::int64_t{mappedX} - mPanX, std::int64_t{mappedY} - mPanY);
         mPanX = mappedX;
         mPanY = mappedY;
-        return;
+        if (!entering)
+            return;
     }
     mPositionX = mappedX;
     mPositionY = mappedY;
@@ -904,15 +907,17 @@ void CFrameTranslator::Position(const STabletFrame& frame, bool entering)
 
 void CFrameTranslator::Leave()
 {
+    // The tool's buttons are let go; what the tablet's own buttons hold stays held.
     for (std::size_t part = 0; part < mHeld.size(); ++part)
         Release(part);
-    mClicks.fill(0);
-    mClickLocked = false;
+    if (mClickLocked)
+    {
+        mClickLocked = false;
+        Click(EClick::kLeft, false);
+    }
     mTouch = false;
     mSnapping = false;
-    mPanning = mErasing = mHoldingPressure = mPrecision = 0;
     mHeldPressure = 0;
-    mMapping.EndPrecision();
     mMapping.Lift();
     mIn = STabletFrame{};
     SendPenState(STabletFrame{});

@@ -592,6 +592,34 @@ TEST_F(FrameTranslatorTest, APucksButtonsDoTheirFunctions)
     Send(Pen(5000, 2500, 0, 0, BTN_TOOL_MOUSE));
     EXPECT_EQ(KeyChanges(MouseEvents()), (std::vector<SChange>{{BTN_SIDE, 1}, {BTN_SIDE, 0}}));
 }
+TEST_F(FrameTranslatorTest, WhatATabletButtonHoldsOutlivesThePenComingAndGoing)
+{
+    SPadSettings pad;
+    pad.buttons[0].function = 33; // pan and scroll
+    mTranslator.SetPadSettings(pad);
+    STabletFrame padFrame;
+    auto press = [&](std::uint64_t buttons)
+    {
+        padFrame.padButtons = buttons;
+        padFrame.micros = mMicros += 10000;
+        mTranslator.PadFrame(padFrame);
+    };
+    auto scrolled = [&](std::int32_t fromY)
+    {
+        mOut.Clear();
+        for (std::int32_t y = fromY; y <= fromY + 1000; y += 100)
+            Send(Pen(5000, y));
+        return Sum(MouseEvents(), EV_REL, REL_WHEEL_HI_RES);
+    };
+    press(1);
+    EXPECT_GT(scrolled(1000), 0);
+    Away();
+    EXPECT_GT(scrolled(1000), 0) << "the tablet's button still pans after the pen came back";
+    press(0);
+    EXPECT_EQ(scrolled(1000), 0);
+    EXPECT_FALSE(PenFrames(PenEvents()).empty()) << "the pen moves the pointer again";
+}
+
 TEST_F(FrameTranslatorTest, APucksWheelScrollsAtItsSpeedZoomsOrSizesTheBrush)
 {
     SToolSettings settings = Defaults();
