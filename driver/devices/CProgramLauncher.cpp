@@ -80,10 +80,9 @@ bool EndsWith(const std::string& text, const std::string& end)
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-/// The file a program name runs: the name itself when it holds a "/", else the first
-/// executable regular file of that name along $PATH (the search execvp makes, done before the
-/// fork and without its fallback of running a file through the shell).
-bool FindProgram(const std::string& name, std::string& file, int& errorNumber)
+} // namespace
+
+bool CProgramLauncher::FindProgram(const std::string& name, std::string& file, int& errorNumber)
 {
     if (name.find('/') != std::string::npos)
     {
@@ -126,6 +125,9 @@ bool FindProgram(const std::string& name, std::string& file, int& errorNumber)
     }
     return false;
 }
+
+namespace
+{
 
 [[noreturn]] void Report(int reportFd, EStartStep step, int errorNumber)
 {

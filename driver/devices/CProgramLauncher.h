@@ -15,4 +15,9 @@ public:
     /// that file itself with no arguments. False, with a one-line reason that names the path
     /// and the system's error, when nothing could be started; nothing is left running then.
     static bool Launch(const std::string& path, std::string& error);
+    /// The file a program name runs: the name itself when it holds a "/", else the first
+    /// executable regular file of that name along $PATH (the search execvp makes, done before
+    /// the fork and without its fallback of running a file through the shell). False with the
+    /// errno when there is none.
+    static bool FindProgram(const std::string& name, std::string& file, int& errorNumber);
 };

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -48,15 +47,9 @@ std::string CToolActions::SettingsProgram()
     // The build tree keeps penvia in host/ beside driver/.
     if (!error && Executable(self.parent_path().parent_path() / "host" / kSettingsProgram))
         return (self.parent_path().parent_path() / "host" / kSettingsProgram).string();
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    for (std::size_t start = 0; start <= folders.size();)
-    {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::filesystem::path folder = folders.substr(start, end - start);
-        if (!folder.empty() && Executable(folder / kSettingsProgram))
-            return (folder / kSettingsProgram).string();
-        start = end + 1;
-    }
+    std::string file;
+    int errorNumber = 0;
+    if (CProgramLauncher::FindProgram(kSettingsProgram, file, errorNumber))
+        return file;
     return {};
 }

@@ -21,14 +21,10 @@ constexpr std::uint32_t kPadArea = 2;
 constexpr std::uint32_t kButtonsGroup = 0;
 constexpr std::uint32_t kWheelsGroup = 2;
 
-const std::string* Current(const SSettingsNode& node, std::uint16_t parameter)
-{
-    return node.FindCurrent(parameter, 0);
-}
 
 std::int64_t Integer(const SSettingsNode& node, std::uint16_t parameter, std::int64_t otherwise)
 {
-    const std::string* bytes = Current(node, parameter);
+    const std::string* bytes = node.FindCurrent(parameter, 0);
     return bytes != nullptr ? UValueBytes::ToInteger(*bytes) : otherwise;
 }
 
@@ -36,7 +32,8 @@ std::int64_t Integer(const SSettingsNode& node, std::uint16_t parameter, std::in
 void Triple(const SSettingsNode& node, std::uint16_t parameter, std::int32_t& first,
             std::int32_t& second)
 {
-    if (const std::string* bytes = Current(node, parameter); bytes != nullptr && bytes->size() >= 8)
+    const std::string* bytes = node.FindCurrent(parameter, 0);
+    if (bytes != nullptr && bytes->size() >= 8)
     {
         first = UValueBytes::Int32At(*bytes, 0);
         second = UValueBytes::Int32At(*bytes, 1);
@@ -52,7 +49,7 @@ void ReadPressure(const SSettingsNode& part, std::int32_t maxPressure, SPressure
 {
     settings.clickThreshold = Clamped<std::int32_t>(Integer(part, 43, maxPressure * 6 / 100), 0,
                                                     maxPressure);
-    if (const std::string* curve = Current(part, 109))
+    if (const std::string* curve = part.FindCurrent(109, 0))
         for (std::size_t i = 0; i < settings.curve.size(); ++i)
             settings.curve[i] =
                 i * 2 + 2 <= curve->size()
@@ -66,10 +63,10 @@ void CToolSettingsReader::ReadButton(const SSettingsNode& button, SButtonSetting
     settings.function = static_cast<std::uint32_t>(Integer(button, 41, 0));
     settings.modifiers = static_cast<std::uint16_t>(Integer(button, 104, 0));
     settings.keyCount = 0;
-    if (const std::string* keys = Current(button, 238))
+    if (const std::string* keys = button.FindCurrent(238, 0))
         settings.keyCount =
             static_cast<std::uint8_t>(UVirtualKeys::ParseKeystroke(*keys, settings.keys));
-    const std::string* program = Current(button, 240);
+    const std::string* program = button.FindCurrent(240, 0);
     settings.program = program != nullptr ? *program : std::string();
 }
 
