@@ -2,6 +2,7 @@
 #include "driver/CDriverServer.h"
 
 #include "driver/CPreferencesCodec.h"
+#include "driver/devices/CActiveWindow.h"
 #include "driver/devices/CDesktopScreens.h"
 #include "driver/devices/CRealTablets.h"
 #include "link/TransitRecord.h"
@@ -119,10 +120,12 @@ void CDriverServer::LoadPreferences()
 bool CDriverServer::StartTablets(const SDriverOptions& options, std::string& error)
 {
     mpTablets = std::make_unique<CRealTablets>(mStore, mLog);
+    StartPopupMenus();
     std::string problem;
     if (!mpTablets->OpenOutput(options.virtualRecordDirectory, problem))
         mLog("tablets are read but drive nothing: " + problem);
     StartScreens();
+    StartActiveWindow();
     if (!options.deviceRecordings.empty() &&
         !mpTablets->AttachRecordings(options.deviceRecordings, error))
         return false;
@@ -134,6 +137,17 @@ bool CDriverServer::StartTablets(const SDriverOptions& options, std::string& err
     return true;
 }
 
+void CDriverServer::StartPopupMenus()
+{
+    // The pop-up menu program reads the menu from this driver's port and has the chosen entry
+    // performed here, where the virtual keyboard is.
+    const std::string socket = mpPort->SocketPath();
+    mpTablets->SetDriverPort(UPortDirectory::DirectoryOf(socket),
+                             socket.substr(socket.find_last_of('/') + 1));
+    mStore.SetMenuEntryPerformer([this](std::size_t tablet, const SSettingsNode& entry)
+                                 { return mpTablets->PerformMenuEntry(tablet, entry); });
+}
+
 void CDriverServer::StartScreens()
 {
     std::string why;
@@ -141,7 +155,8 @@ void CDriverServer::StartScreens()
     if (mpScreens)
     {
         mpTablets->SetScreens(mpScreens->Screens());
-        mpPort->Watch(mpScreens->Fd(), [this] { OnScreensChanged(); });
+        const int fd = mpScreens->Fd();
+        mpPort->Watch(fd, [this, fd] { OnScreensChanged(fd); });
     }
     else
     {
@@ -156,7 +171,7 @@ void CDriverServer::StartScreens()
         });
 }
 
-void CDriverServer::OnScreensChanged()
+void CDriverServer::OnScreensChanged(int fd)
 {
     if (!mpScreens->ReadChanges())
         return;
@@ -164,9 +179,35 @@ void CDriverServer::OnScreensChanged()
         return mpTablets->SetScreens(mpScreens->Screens());
     // The X display went away: the pane's report, if any, stands in for it.
     mLog("screens: the X display went away; mapping onto the screens the settings report");
-    mpPort->Unwatch(mpScreens->Fd());
+    mpPort->Unwatch(fd);
     mpScreens.reset();
     mpTablets->SetScreens(mStore.ReportedScreens());
+}
+
+void CDriverServer::StartActiveWindow()
+{
+    std::string why;
+    mpActiveWindow = CActiveWindow::ConnectX(why);
+    if (!mpActiveWindow)
+    {
+        mLog("application in front: " + why + "; the settings for all applications apply");
+        return;
+    }
+    mpTablets->SetFrontWindow(mpActiveWindow->Window());
+    const int fd = mpActiveWindow->Fd();
+    mpPort->Watch(fd,
+                  [this, fd]
+                  {
+                      if (!mpActiveWindow->ReadChanges())
+                          return;
+                      mpTablets->SetFrontWindow(mpActiveWindow->Window());
+                      if (mpActiveWindow->Connected())
+                          return;
+                      mLog("application in front: the X display went away; the settings for all "
+                           "applications apply");
+                      mpPort->Unwatch(fd);
+                      mpActiveWindow.reset();
+                  });
 }
 
 void CDriverServer::SetAsideBrokenFile(const std::string& problem)

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 #include <vector>
 
+class CActiveWindow;
 class CDesktopScreens;
 
 class CMessagePortServer;
@@ -79,7 +80,13 @@ private:
     /// answers, else the screens the settings pane reports, else one screen the size of the
     /// virtual pen.
     void StartScreens();
-    void OnScreensChanged();
+    /// Lets the tablets show their pop-up menus and perform the entries chosen in them.
+    void StartPopupMenus();
+    /// fd: the connection's, watched until the display goes away.
+    void OnScreensChanged(int fd);
+    /// Follows the window in front where an X display answers, so that the tablets use the
+    /// settings of its application; elsewhere those for all applications apply.
+    void StartActiveWindow();
     /// Moves a file that cannot be used aside, so that saving can start afresh.
     void SetAsideBrokenFile(const std::string& problem);
     /// The store's save handler: answers at once when there is nothing to write, else marks
@@ -106,6 +113,7 @@ private:
     std::unique_ptr<CMessagePortServer> mpPort;
     std::unique_ptr<CRealTablets> mpTablets;
     std::unique_ptr<CDesktopScreens> mpScreens;
+    std::unique_ptr<CActiveWindow> mpActiveWindow;
     std::function<void(const std::string&)> mLog;
     std::uint64_t mSavedChanges = 0;
     bool mSavedOnce = false;

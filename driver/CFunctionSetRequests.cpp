@@ -110,3 +110,12 @@ OSErr16 CFunctionSetRequests::AreaCount(const SStoreRequest& request)
 {
     return request.ReadOnly(static_cast<std::int64_t>(request.Node().children.size()));
 }
+
+OSErr16 CFunctionSetRequests::PerformEntry(const SStoreRequest& request)
+{
+    if (!request.IsSet())
+        return kErrNotSupported;
+    if (!request.value.empty())
+        return kErrMalformed;
+    return request.store.PerformMenuEntry(request.target.tabletIndex, request.Node());
+}

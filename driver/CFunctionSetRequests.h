@@ -24,4 +24,6 @@ public:
     static OSErr16 Restore(const SStoreRequest& request);
     /// (28) of a controls set: its areas.
     static OSErr16 AreaCount(const SStoreRequest& request);
+    /// (284) of an entry: a set without data performs the entry on its tablet now.
+    static OSErr16 PerformEntry(const SStoreRequest& request);
 };

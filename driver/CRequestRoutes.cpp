@@ -90,6 +90,7 @@ const SRequestRoute kRoutes[] = {
     {K::kPopupEntry, kParamAddPopupEntry, CFunctionSetRequests::AddEntry, &kSpecU2},
     {K::kPopupEntry, kParamMovePopupEntry, CFunctionSetRequests::MoveEntry, &kSpecU2},
     {K::kPopupEntry, kParamRestorePopup, CFunctionSetRequests::Restore, &kSpecNone},
+    {K::kPopupEntry, kParamPerformEntry, CFunctionSetRequests::PerformEntry, &kSpecNone},
     {K::kControlsSet, kParamAppId, CFunctionSetRequests::AppId, &kSpecU4W},
     {K::kControlsSet, kParamCount, CFunctionSetRequests::AreaCount, &kSpecU1},
     {K::kControlsSet, kParamPopupCount, CFunctionSetRequests::EntryCount, &kSpecU2},

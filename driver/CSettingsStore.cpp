@@ -41,6 +41,13 @@ bool IsScreensReport(const OBJECT_KEY* keys)
     const std::uint16_t count = CountObjectKeys(keys);
     return count > 0 && keys[count - 1].parameter == kParamDesktopScreens;
 }
+
+/// Whether a path asks to perform a pop-up menu entry, which changes no setting either.
+bool IsEntryPerform(const OBJECT_KEY* keys)
+{
+    const std::uint16_t count = CountObjectKeys(keys);
+    return count > 0 && keys[count - 1].parameter == kParamPerformEntry;
+}
 } // namespace
 
 SSettingsNode* CSettingsStore::Tablet(std::size_t index) const
@@ -78,11 +85,12 @@ OSErr16 CSettingsStore::Execute(std::uint32_t command, const OBJECT_KEY* keys,
     {
         // Another client's changes are under way: the others read the settings as they were
         // before (a save writes those too) and change nothing until they are kept or taken back
-        // (the pane may still say that it runs, or report its screens: these are no settings).
+        // (the pane may still say that it runs, report its screens or have a pop-up menu entry
+        // performed: these are no settings).
         const bool reads = command == kCmdGet || command == kCmdGetDefault ||
                            command == kCmdReserved7;
         const bool runningFlag = CountObjectKeys(keys) == 1 && keys[0].parameter == kParamRunning;
-        if (!reads && !runningFlag && !IsScreensReport(keys))
+        if (!reads && !runningFlag && !IsScreensReport(keys) && !IsEntryPerform(keys))
             return kErrBusy;
         OSErr16 result = kNoErr;
         WithCommittedSettings([&] { result = ExecuteOnPath(command, keys, value); });

@@ -129,6 +129,18 @@ public:
         mScreensReportedHandler = std::move(handler);
     }
 
+    /// What performs a pop-up menu entry (kParamPerformEntry): the tablet's index and the
+    /// entry; its result answers the request. Without one, performing answers kErrNotSupported.
+    using MenuEntryPerformer = std::function<OSErr16(std::size_t tablet, const SSettingsNode&)>;
+    void SetMenuEntryPerformer(MenuEntryPerformer performer)
+    {
+        mMenuEntryPerformer = std::move(performer);
+    }
+    OSErr16 PerformMenuEntry(std::size_t tablet, const SSettingsNode& entry)
+    {
+        return mMenuEntryPerformer ? mMenuEntryPerformer(tablet, entry) : kErrNotSupported;
+    }
+
     SSettingsNode& Root() { return *mpRoot; }
     /// The application list (18) of the root.
     SSettingsNode& Applications();
@@ -190,4 +202,5 @@ private:
     std::uint64_t mRequester = 0;
     std::vector<SDisplayProfile> mReportedScreens;
     std::function<void()> mScreensReportedHandler;
+    MenuEntryPerformer mMenuEntryPerformer;
 };

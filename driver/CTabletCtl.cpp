@@ -173,6 +173,14 @@ int CTabletCtl::Usage(const std::string& problem)
     return 2;
 }
 
+bool CTabletCtl::Open(const std::string& portDir, const std::string& portName)
+{
+    mPortDir = portDir;
+    mPortName = portName;
+    mpConnection.reset();
+    return Connect();
+}
+
 bool CTabletCtl::Connect()
 {
     if (mpConnection)

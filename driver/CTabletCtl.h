@@ -21,6 +21,10 @@ class CTabletCtl
 public:
     CTabletCtl(std::ostream& out, std::ostream& err) : mOut(out), mErr(err) {}
     int Run(const std::vector<std::string>& args);
+    /// Connects to the driver as Run does with --port-dir and --port (empty: the defaults), for
+    /// a program that makes this object's requests without a command line; false after a
+    /// message.
+    bool Open(const std::string& portDir, const std::string& portName);
 
     static const char* ResultText(OSErr16 result);
 

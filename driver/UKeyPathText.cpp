@@ -92,7 +92,8 @@ bool UKeyPathText::Parse(const std::string& text, OBJECT_KEY* keys, std::string&
                 parameter = value, named = true;
         if (!named && !Number(segment, kMaxParameterId, parameter))
         {
-            error = "bad parameter '" + segment + "' (a number from 1 to 283, or a name)";
+            error = "bad parameter '" + segment + "' (a number from 1 to " +
+                    std::to_string(kMaxParameterId) + ", or a name)";
             return false;
         }
         if (parameter == 0)

@@ -83,3 +83,12 @@ constexpr std::uint8_t kTransactionCommit = 2;
 constexpr EParameterIdentifier kParamDesktopScreens = 283;
 constexpr std::size_t kDesktopScreenSize = 16;
 constexpr std::size_t kMaxDesktopScreens = 16;
+
+/// A driver extension on a pop-up menu entry's own key path (tablet, menu, entry, and the
+/// entries of sub-menus down to it): a kCmdSet without data performs the entry on that tablet
+/// now, as the pop-up menu shown at the pointer asks when the user chooses it. A keystroke is
+/// typed on the virtual keyboard, an application started, a mode or display change made. It is
+/// no setting: nothing is stored, saved or counted as a change. Performing on a tablet whose
+/// device is not driven (no real or recorded tablet attached) answers kErrNotSupported; any
+/// data, or another command, answers kErrMalformed or kErrNotSupported.
+constexpr EParameterIdentifier kParamPerformEntry = 284;

@@ -19,7 +19,7 @@ using EParameterIdentifier = std::uint16_t;
 
 constexpr std::uint16_t kMaxKeySegments = 9;   ///< used segments a path may hold
 constexpr std::uint16_t kKeySlots = 10;        ///< slots of a path; the last is always empty
-constexpr std::uint16_t kMaxParameterId = 283; ///< the highest parameter the driver knows
+constexpr std::uint16_t kMaxParameterId = 284; ///< the highest parameter the driver knows
 
 /// One key segment: 12 bytes, laid out in memory exactly as on the wire.
 struct OBJECT_KEY
@@ -42,7 +42,7 @@ void ResetObjectKey(OBJECT_KEY* keys, std::uint16_t count);
 void CopyObjectKey(OBJECT_KEY* to, const OBJECT_KEY* from);
 
 /// kErrMissingPointer for a missing pointer, kErrMalformed if the first 10 slots hold more than 9
-/// used segments before the first empty one or a used parameter exceeds 283, 0 otherwise.
+/// used segments before the first empty one or a used parameter exceeds 284, 0 otherwise.
 OSErr16 IsObjectKeyValid(const OBJECT_KEY* keys);
 
 /// The number of used segments before the first empty one, looking at no more than limit slots.

@@ -3,42 +3,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 namespace
 {
-/// A reply of xcb, freed with free().
-template <typename T> struct SFree
-{
-    void operator()(T* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, SFree<T>>;
+template <typename T> using Reply = UXDisplay::Reply<T>;
 
 /// The RandR major version this code speaks; the server answers with what it offers up to the
 /// version asked for.
 constexpr std::uint32_t kRandrMajor = 1;
-
-const char* ConnectionErrorText(int code)
-{
-    switch (code)
-    {
-    case XCB_CONN_ERROR:
-        return "the server cannot be reached or closed the connection";
-    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED:
-        return "an extension is not supported";
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
-        return "out of memory";
-    case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
-        return "a request was too long";
-    case XCB_CONN_CLOSED_PARSE_ERR:
-        return "the display name cannot be read";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-        return "the display has no such screen";
-    default:
-        return "the connection failed";
-    }
-}
 
 std::string NameOf(const char* text, int length)
 {
@@ -47,51 +22,25 @@ std::string NameOf(const char* text, int length)
 }
 } // namespace
 
-void CDesktopScreens::SDisconnect::operator()(xcb_connection_t* connection) const
-{
-    xcb_disconnect(connection);
-}
-
 std::unique_ptr<CDesktopScreens> CDesktopScreens::ConnectX(std::string& error,
                                                            std::uint32_t randrMinor)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-    {
-        error = "no X display: DISPLAY is not set";
+    std::uint32_t root = 0;
+    UXDisplay::Connection connection = UXDisplay::Connect(error, root);
+    if (!connection)
         return nullptr;
-    }
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(display, &screenNumber);
-    if (const int code = xcb_connection_has_error(connection); code != 0)
-    {
-        xcb_disconnect(connection);
-        error = std::string("cannot connect to X display ") + display + ": " +
-                ConnectionErrorText(code);
-        return nullptr;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem <= 0 || screens.data == nullptr)
-    {
-        xcb_disconnect(connection);
-        error =
-            std::string("X display ") + display + " has no screen " + std::to_string(screenNumber);
-        return nullptr;
-    }
-    std::unique_ptr<CDesktopScreens> desktop(new CDesktopScreens(connection, screens.data->root));
+    std::unique_ptr<CDesktopScreens> desktop(new CDesktopScreens(std::move(connection), root));
     desktop->Listen(std::min(randrMinor, kRandrMinor));
     if (!desktop->Query(desktop->mScreens))
     {
-        error = std::string("X display ") + display + " stopped answering";
+        error = "X display " + UXDisplay::Name() + " stopped answering";
         return nullptr;
     }
     return desktop;
 }
 
-CDesktopScreens::CDesktopScreens(xcb_connection_t* connection, std::uint32_t root)
-    : mpConnection(connection), mRoot(root)
+CDesktopScreens::CDesktopScreens(UXDisplay::Connection connection, std::uint32_t root)
+    : mpConnection(std::move(connection)), mRoot(root)
 {
 }
 

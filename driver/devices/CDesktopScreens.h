@@ -2,13 +2,12 @@
 #pragma once
 
 #include "driver/CDeviceProfile.h"
+#include "driver/devices/UXDisplay.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-struct xcb_connection_t;
 
 /// The monitors of the X display of $DISPLAY through RandR: the active monitors (RandR 1.5),
 /// else the lit CRTCs of the screen resources (RandR 1.2 to 1.4), else the root window's size.
@@ -52,12 +51,7 @@ private:
         kCrtcs,
         kRootWindow,
     };
-    struct SDisconnect
-    {
-        void operator()(xcb_connection_t* connection) const;
-    };
-
-    CDesktopScreens(xcb_connection_t* connection, std::uint32_t root);
+    CDesktopScreens(UXDisplay::Connection connection, std::uint32_t root);
     /// Finds what RandR offers, up to 1.randrMinor, and asks for its change events.
     void Listen(std::uint32_t randrMinor);
     /// The screens as the server has them now, primary first and moved so that the primary
@@ -69,7 +63,7 @@ private:
     /// Lets the connection go; the list empties.
     void Lose();
 
-    std::unique_ptr<xcb_connection_t, SDisconnect> mpConnection;
+    UXDisplay::Connection mpConnection;
     std::uint32_t mRoot = 0;
     ESource mSource = ESource::kRootWindow;
     bool mHasRandr = false;

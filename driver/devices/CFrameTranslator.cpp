@@ -31,6 +31,7 @@ enum EFunction : std::uint32_t
     kPressureHold = 10,
     kModeToggle = 11,
     kScrollUp = 12,
+    kPopupMenu = 13,
     kScrollDown = 14,
     kErase = 15,
     kKeystrokeToo = 16,
@@ -678,9 +679,71 @@ void CFrameTranslator::Press(const SButtonSettings& button, SHeld& held, bool ti
         if (mpActions != nullptr)
             mpActions->OpenSettings();
         break;
+    case kPopupMenu:
+        if (mpActions != nullptr)
+            mpActions->ShowPopupMenu(mPopupTablet, mPopupApplication);
+        break;
     default:
-        break; // disabled, the pop-up menu, functions this platform has no effect for
+        break; // disabled, functions this platform has no effect for
     }
+}
+
+void CFrameTranslator::PerformMenuEntry(const SButtonSettings& entry)
+{
+    // The kinds of pop-up menu entries, and what each does here:
+    //   0 keystroke        the entry's keys typed, as a Keystroke button does
+    //   2 pen mode         the tool maps absolutely (pen mode), whatever its setting says
+    //   3 mouse mode       the tool moves the pointer relatively (mouse mode)
+    //   4 mode toggle      pen and mouse mode change places, as the Mode Toggle function
+    //   5 application      the entry's program started, as an Open/Run button does
+    //   8 previous display the pen maps to the screen before (on the left), stepping back
+    //                      through the Display Toggle's round
+    //   9 next display     the screen after (on the right): the Display Toggle function
+    //   6 empty, 7 sub-menu: nothing to perform
+    enum : std::uint32_t
+    {
+        kEntryKeystroke = 0,
+        kEntryPenMode = 2,
+        kEntryMouseMode = 3,
+        kEntryModeToggle = 4,
+        kEntryApplication = 5,
+        kEntryPreviousDisplay = 8,
+        kEntryNextDisplay = 9,
+    };
+    SButtonSettings button = entry;
+    switch (entry.function)
+    {
+    case kEntryKeystroke:
+        button.function = kKeystroke;
+        break;
+    case kEntryApplication:
+        button.function = kRun;
+        break;
+    case kEntryModeToggle:
+        button.function = kModeToggle;
+        break;
+    case kEntryNextDisplay:
+        button.function = kDisplayToggle;
+        break;
+    case kEntryPenMode:
+    case kEntryMouseMode:
+        // Mouse mode is the setting turned around by the toggle, or not.
+        mModeToggled = mSettings.mapping.mouseMode != (entry.function == kEntryMouseMode);
+        mMapping.Lift();
+        return;
+    case kEntryPreviousDisplay:
+        mDisplayStep = mDisplayStep <= 0 ? static_cast<int>(mScreenCount) : mDisplayStep - 1;
+        Apply();
+        return;
+    default:
+        return;
+    }
+    // Pressed and let go at once, with the pen where it is.
+    SHeld held;
+    Press(button, held, false, mIn);
+    Release(held);
+    SendPen(mIn);
+    SendMouse();
 }
 
 void CFrameTranslator::Release(std::size_t part)

@@ -30,7 +30,8 @@ struct SDesktopSize
 /// - Mouse mode: the tool moves the pointer relatively through the virtual mouse, with the
 ///   speed and acceleration of the mapping; clicks are the virtual mouse's buttons.
 /// - Keystrokes and modifiers go to the virtual keyboard, one key change a report, pressed in
-///   order and let go in reverse; Open/Run and Settings go to the IToolActions.
+///   order and let go in reverse; Open/Run, Settings and the Pop-up Menu go to the
+///   IToolActions.
 /// Only what changed is sent. The function of a button is taken when it is pressed and let go
 /// as it was taken, so that a settings change while a button is held leaves nothing stuck.
 /// Plain code: no I/O, no allocation in a frame.
@@ -97,6 +98,18 @@ public:
 
     /// Whether the mode toggle has turned the tool's mapping mode around.
     bool ModeToggled() const { return mModeToggled; }
+
+    /// Whose pop-up menu a button with the Pop-up Menu function shows: the tablet's index and
+    /// the application in front (0: all applications).
+    void SetPopupMenuOwner(std::uint16_t tablet, std::uint32_t application)
+    {
+        mPopupTablet = tablet;
+        mPopupApplication = application;
+    }
+    /// Performs a pop-up menu entry at once: entry holds the entry's kind as its function, and
+    /// its keystroke and program. Keystrokes are typed whole (every key pressed and let go);
+    /// kinds without an effect here do nothing.
+    void PerformMenuEntry(const SButtonSettings& entry);
 
 private:
     enum class EClick : std::uint8_t
@@ -187,6 +200,8 @@ private:
     std::array<std::uint8_t, kClickKinds> mClicks{}; ///< presses holding each click
     bool mClickLocked = false;
     bool mModeToggled = false;
+    std::uint16_t mPopupTablet = 0;
+    std::uint32_t mPopupApplication = 0;
     int mDisplayStep = -1; ///< -1 the mapping as set; n < screens the n-th screen; else the desktop
     int mPanning = 0, mErasing = 0, mHoldingPressure = 0, mPrecision = 0;
     std::int32_t mHeldPressure = 0;

@@ -45,6 +45,7 @@ struct SStartPlan
     const char* folder;
     int lastDescriptor; ///< for marking descriptors where close_range is missing
     int reportFd;
+    bool stayChild; ///< the program stays the caller's child instead of being left behind
 };
 
 /// Descriptors marked one by one where close_range is missing, at most.
@@ -154,11 +155,14 @@ namespace
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
     ::setsid();
-    const pid_t program = ::fork();
-    if (program < 0)
-        Report(plan.reportFd, kStepFork, errno);
-    if (program > 0)
-        ::_exit(0);
+    if (!plan.stayChild)
+    {
+        const pid_t program = ::fork();
+        if (program < 0)
+            Report(plan.reportFd, kStepFork, errno);
+        if (program > 0)
+            ::_exit(0);
+    }
 
     const int nullFd = ::open("/dev/null", O_RDONLY);
     if (nullFd < 0)
@@ -194,6 +198,23 @@ bool AboveStandard(StFileDescriptor& fd)
 }
 } // namespace
 
+namespace
+{
+/// Starts file with arguments (path: what the caller named, for the messages); see Launch and
+/// StartChild. pid receives the program's process when it stays a child.
+bool Start(const std::string& path, const std::string& file, std::vector<std::string> arguments,
+           bool stayChild, pid_t& pid, std::string& error);
+} // namespace
+
+bool CProgramLauncher::StartChild(const std::string& file,
+                                  const std::vector<std::string>& arguments, pid_t& pid,
+                                  std::string& error)
+{
+    std::vector<std::string> all{file};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return Start(file, file, std::move(all), true, pid, error);
+}
+
 bool CProgramLauncher::Launch(const std::string& path, std::string& error)
 {
     const std::string what = "cannot run " + Printable(path);
@@ -218,6 +239,16 @@ bool CProgramLauncher::Launch(const std::string& path, std::string& error)
             }
         }
     }
+    pid_t pid = -1;
+    return Start(path, file, std::move(arguments), false, pid, error);
+}
+
+namespace
+{
+bool Start(const std::string& path, const std::string& file, std::vector<std::string> arguments,
+           bool stayChild, pid_t& pid, std::string& error)
+{
+    const std::string what = "cannot run " + Printable(path);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -243,7 +274,7 @@ bool CProgramLauncher::Launch(const std::string& path, std::string& error)
     }
 
     const SStartPlan plan{file.c_str(), argv.data(), folder.c_str(), lastDescriptor,
-                          writeEnd.Get()};
+                          writeEnd.Get(), stayChild};
     // No signal handler of the driver may run in the child before it has put them away.
     sigset_t all;
     sigset_t previous;
@@ -260,14 +291,21 @@ bool CProgramLauncher::Launch(const std::string& path, std::string& error)
         error = what + ": cannot start a process: " + ErrorText(forkError);
         return false;
     }
-    // The child forks once more and leaves at once: reaping it now leaves no zombie behind.
+    // The child forks once more and leaves at once: reaping it now leaves no zombie behind. A
+    // child that runs the program itself is reaped here only when the program did not start.
     int status = 0;
-    RetryInterrupted([&] { return ::waitpid(child, &status, 0); });
+    if (!stayChild)
+        RetryInterrupted([&] { return ::waitpid(child, &status, 0); });
 
     SStartFailure failure{};
     const ssize_t got = ReadFully(readEnd.Get(), &failure, sizeof failure);
     if (got == 0)
+    {
+        pid = child;
         return true;
+    }
+    if (stayChild)
+        RetryInterrupted([&] { return ::waitpid(child, &status, 0); });
     if (got != static_cast<ssize_t>(sizeof failure))
     {
         error = what + ": the starting process ended early";
@@ -291,3 +329,4 @@ bool CProgramLauncher::Launch(const std::string& path, std::string& error)
     }
     return false;
 }
+} // namespace

@@ -6,6 +6,7 @@
 #include "driver/devices/CEvdevDevice.h"
 #include "driver/devices/CEvemuRecording.h"
 #include "driver/devices/CToolSettingsReader.h"
+#include "driver/devices/UApplicationMatch.h"
 #include "driver/devices/CUdevTablets.h"
 #include "driver/devices/CUinputDevices.h"
 #include "driver/devices/CVirtualRecorder.h"
@@ -116,6 +117,31 @@ void CRealTablets::SetScreens(const std::vector<SDisplayProfile>& screens)
     whole.width = mDesktop.width;
     whole.height = mDesktop.height;
     mStore.SetDisplays({whole});
+}
+
+void CRealTablets::SetFrontWindow(const SWindowIdentity& window)
+{
+    if (window == mFrontWindow)
+        return;
+    mFrontWindow = window;
+    mFrontChange = 0;
+    // Every tablet reads its settings again at its next frame.
+    for (const auto& tablet : mTablets)
+    {
+        tablet->settingsTool = -1;
+        tablet->padChange = 0;
+    }
+}
+
+std::uint32_t CRealTablets::FrontApplication()
+{
+    // The applications' names can change while the window stays in front.
+    if (mFrontChange != mStore.ChangeCount() + 1)
+    {
+        mFrontApp = UApplicationMatch::AppIdOf(mStore.Applications(), mFrontWindow);
+        mFrontChange = mStore.ChangeCount() + 1;
+    }
+    return mFrontApp;
 }
 
 bool CRealTablets::Attach(const std::string& group, std::vector<SInputDevice> devices,
@@ -264,10 +290,25 @@ void CRealTablets::HandlePlay(std::span<const std::uint8_t> packet, std::vector<
     Reply(reply, Play(name, events) ? kNoErr : kErrNotFound);
 }
 
+OSErr16 CRealTablets::PerformMenuEntry(std::size_t index, const SSettingsNode& entry)
+{
+    const auto it = std::find_if(mTablets.begin(), mTablets.end(),
+                                 [&](const auto& tablet) { return tablet->index == index; });
+    if (it == mTablets.end() || !(*it)->translator)
+        return kErrNotSupported;
+    SButtonSettings button;
+    CToolSettingsReader::ReadMenuEntry(entry, button);
+    (*it)->translator->PerformMenuEntry(button);
+    mpOutput->Flush();
+    return kNoErr;
+}
+
 void CRealTablets::Feed(STablet& tablet, SDevice& device, std::span<const SInputEvent> events)
 {
     if (device.role == EDeviceRole::kIgnored)
         return;
+    if (tablet.translator)
+        tablet.translator->SetPopupMenuOwner(tablet.index, FrontApplication());
     for (const SInputEvent& event : events)
     {
         if (!device.assembler.Add(event))
@@ -279,7 +320,11 @@ void CRealTablets::Feed(STablet& tablet, SDevice& device, std::span<const SInput
             if (tablet.padChange != mStore.ChangeCount() + 1)
             {
                 mStore.WithCommittedSettings(
-                    [&] { CToolSettingsReader::ReadPad(mStore, tablet.index, mPadBuffer); });
+                    [&]
+                    {
+                        CToolSettingsReader::ReadPad(mStore, tablet.index, FrontApplication(),
+                                                     mPadBuffer);
+                    });
                 tablet.translator->SetPadSettings(mPadBuffer);
                 tablet.padChange = mStore.ChangeCount() + 1;
             }
@@ -304,7 +349,11 @@ void CRealTablets::PenFrame(STablet& tablet, const SInputDevice& pen, const STab
             SToolSettings& settings = mSettingsBuffer;
             bool read = false;
             mStore.WithCommittedSettings(
-                [&] { read = CToolSettingsReader::Read(mStore, tablet.index, tool, settings); });
+                [&]
+                {
+                    read = CToolSettingsReader::Read(mStore, tablet.index, tool,
+                                                     FrontApplication(), settings);
+                });
             if (read)
                 tablet.translator->SetSettings(settings);
             tablet.settingsTool = tool;

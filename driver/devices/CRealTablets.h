@@ -6,8 +6,10 @@
 #include "driver/devices/CFrameTranslator.h"
 #include "driver/devices/CTabletClassifier.h"
 #include "driver/devices/CToolActions.h"
+#include "driver/devices/SWindowIdentity.h"
 #include "driver/devices/IVirtualDevices.h"
 #include "driver/devices/SToolSettings.h"
+#include "link/ResultCodes.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 class CSettingsStore;
+struct SSettingsNode;
 class CUdevTablets;
 
 /// Attaches physical tablets to the settings store (one tablet of the tree for the pen, pad and
@@ -83,8 +86,25 @@ public:
     void SetScreens(const std::vector<SDisplayProfile>& screens);
     const std::vector<SScreenRect>& Screens() const { return mScreens; }
 
+    /// The window in front (none: empty): while it belongs to one of the driver's applications,
+    /// the tools and controls of every tablet work with that application's settings where it
+    /// has its own, from their next frame.
+    void SetFrontWindow(const SWindowIdentity& window);
+    /// The identifier of the application in front, 0 for all applications.
+    std::uint32_t FrontApplication();
+
     /// The number of tablets attached now.
     std::size_t TabletCount() const { return mTablets.size(); }
+
+    /// The driver's port, which the pop-up menu program is told.
+    void SetDriverPort(const std::string& directory, const std::string& name)
+    {
+        mActions.SetDriverPort(directory, name);
+    }
+    /// Performs a pop-up menu entry (a node of the store) on the tablet at index at once, as
+    /// the pop-up menu asks when the user chooses it; kErrNotSupported when no attached
+    /// tablet's devices are driven at that index.
+    OSErr16 PerformMenuEntry(std::size_t index, const SSettingsNode& entry);
 
 private:
     struct SDevice
@@ -135,4 +155,8 @@ private:
     /// The nodes udev announced, by group.
     std::vector<std::pair<std::string, std::vector<std::string>>> mNodes;
     std::vector<std::string> mLogged;
+    SWindowIdentity mFrontWindow;
+    std::uint32_t mFrontApp = 0;
+    /// The change count the application in front was found at, plus one (0: to find).
+    std::uint64_t mFrontChange = 0;
 };

@@ -101,7 +101,7 @@ void CToolSettingsReader::ReadMapping(const SSettingsNode& set, SMappingSettings
 }
 
 bool CToolSettingsReader::Read(CSettingsStore& store, std::size_t tablet, int tool,
-                               SToolSettings& settings)
+                               std::uint32_t appId, SToolSettings& settings)
 {
     SSettingsNode* tabletNode = store.Tablet(tablet);
     if (tabletNode == nullptr || tablet >= store.Profile().tablets.size())
@@ -109,6 +109,14 @@ bool CToolSettingsReader::Read(CSettingsStore& store, std::size_t tablet, int to
     const SSettingsNode* record = store.RecordOfTool(*tabletNode, tool, nullptr);
     if (record == nullptr)
         return false;
+    if (appId != 0)
+        for (const auto& own : tabletNode->entries)
+            if (!own->gone && own->appId == appId && own->serial == record->serial &&
+                own->toolType == record->toolType)
+            {
+                record = own.get();
+                break;
+            }
     const STabletProfile& profile = store.Profile().tablets[tablet];
     settings = SToolSettings{};
     // A device's counts run from 0 to its size, both ends included.
@@ -154,15 +162,19 @@ bool CToolSettingsReader::Read(CSettingsStore& store, std::size_t tablet, int to
     return true;
 }
 
-bool CToolSettingsReader::ReadPad(CSettingsStore& store, std::size_t tablet, SPadSettings& settings)
+bool CToolSettingsReader::ReadPad(CSettingsStore& store, std::size_t tablet,
+                                  std::uint32_t appId, SPadSettings& settings)
 {
     const SSettingsNode* tabletNode = store.Tablet(tablet);
     if (tabletNode == nullptr)
         return false;
     settings = SPadSettings{};
-    // The buttons of the tablet's controls for all applications, in the top area.
+    const auto ownSet = [&](const auto& set) { return set->appId == appId; };
+    if (std::none_of(tabletNode->controlsSets.begin(), tabletNode->controlsSets.end(), ownSet))
+        appId = 0;
+    // The buttons of the tablet's controls for that application, in the top area.
     for (const auto& set : tabletNode->controlsSets)
-        if (set->appId == 0)
+        if (set->appId == appId)
         {
             const SSettingsNode* area = set->FindChild(kParamArea, kPadArea, kAddrByKind);
             const SSettingsNode* group =

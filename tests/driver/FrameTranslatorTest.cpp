@@ -62,7 +62,12 @@ class CRecordedActions : public IToolActions
 public:
     void RunProgram(const std::string& path) override { programs.push_back(path); }
     void OpenSettings() override { ++settingsOpened; }
+    void ShowPopupMenu(std::uint16_t tablet, std::uint32_t application) override
+    {
+        popups.emplace_back(tablet, application);
+    }
     std::vector<std::string> programs;
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> popups;
     int settingsOpened = 0;
 };
 

@@ -66,7 +66,7 @@ TEST(TransitRequest, MalformedRequestsAreAnswered513AndTheConnectionStays)
         {"well formed", Request(kCmdSet, {tablet}, {1, 2, 3, 4}), 0},
         {"command 7", Request(kCmdReserved7, {tablet}, {}), 0},
         {"command 8", Request(static_cast<ECommand>(8), {tablet}, {}), 513},
-        {"parameter 284", Request(kCmdGet, {{kAddrByIndex, 284, 0, 0}}, {}), 513},
+        {"parameter 285", Request(kCmdGet, {{kAddrByIndex, 285, 0, 0}}, {}), 513},
         {"ten segments", Request(kCmdGet, tooDeep, {}), 513},
         {"dataSize larger than what follows", sizeTooLarge, 513},
         {"dataSize smaller than what follows", sizeTooSmall, 513},
