@@ -59,7 +59,9 @@ QString OPaneHost::FindBundle(const QString& explicitPath, QString& error)
         candidates << entry << entry + u'/' + QLatin1String(kBundleName);
     }
     const QString programFolder = QCoreApplication::applicationDirPath();
-    candidates << programFolder + QStringLiteral("/../") + QLatin1String(kBundleName)
+    // An installed tree keeps the bundle in lib/penvia beside bin, wherever it was put.
+    candidates << programFolder + QStringLiteral("/../lib/penvia/") + QLatin1String(kBundleName)
+               << programFolder + QStringLiteral("/../") + QLatin1String(kBundleName)
                << programFolder + u'/' + QLatin1String(kBundleName)
                << QStringLiteral(PENVIA_INSTALL_BUNDLE);
     for (const QString& candidate : candidates)

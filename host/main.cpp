@@ -2,11 +2,13 @@
 #include "host/OPaneHost.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,15 @@ constexpr const char* kUsage =
     "  --click NAME       with --screenshot: press the button named NAME (mAboutButton,\n"
     "                     mDiagnoseButton), in the open dialog or else in the window\n"
     "  --help             show this text\n"
-    "  --version          show the version\n";
+    "  --version          show the version\n"
+    "\n"
+    "Qt's own options go to Qt, as in every Qt program: -style NAME (such as Fusion),\n"
+    "-platform NAME (xcb, wayland, offscreen), -reverse (right to left), -stylesheet FILE,\n"
+    "-qwindowgeometry GEOMETRY and the others of QApplication.\n"
+    "\n"
+    "The bundle is looked for in the folders of $PENVIA_BUNDLE_PATH, then beside the program\n"
+    "(BIN/../lib/penvia, BIN/.. and BIN, where BIN is the folder of penvia), then in the\n"
+    "folder it was installed to.\n";
 
 struct SOptions
 {
@@ -87,45 +97,68 @@ bool HasDisplay()
 }
 } // namespace
 
+/// Whether the command line names an option, before Qt has taken its own.
+bool Names(int argc, char** argv, std::initializer_list<const char*> names)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* name : names)
+            if (std::strcmp(argv[i], name) == 0)
+                return true;
+    return false;
+}
+
 int main(int argc, char** argv)
 {
-    SOptions options;
-    for (int i = 1; i < argc; ++i)
+    // Help and version need no display; Qt's own options are taken out of argv by
+    // QApplication, and the rest are read after it.
+    if (Names(argc, argv, {"--help", "-h"}))
     {
-        const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--help" || argument == "-h")
-        {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (argument == "--version")
-        {
-            std::printf("penvia %s\n", PENVIA_VERSION);
-            return 0;
-        }
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (Names(argc, argv, {"--version"}))
+    {
+        std::printf("penvia %s\n", PENVIA_VERSION);
+        return 0;
+    }
+    if (!HasDisplay() && !Names(argc, argv, {"-platform", "--platform"}))
+    {
+        if (!Names(argc, argv, {"--screenshot"}))
+            return Fail("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                        "use penvia --screenshot FILE to render the pane into a picture");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+
+    SOptions options;
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+    {
+        const std::string argument = arguments[i].toStdString();
+        const bool hasValue = i + 1 < arguments.size();
         if ((argument == "--bundle" || argument == "--screenshot" || argument == "--tab" ||
              argument == "--click") &&
             !hasValue)
             return Fail(argument + " needs a value; see penvia --help");
+        const std::string value = hasValue ? arguments[i + 1].toStdString() : std::string();
         if (argument == "--bundle")
-            options.bundle = QString::fromLocal8Bit(argv[++i]);
+            options.bundle = arguments[++i];
         else if (argument == "--screenshot")
-            options.screenshot = QString::fromLocal8Bit(argv[++i]);
+            options.screenshot = arguments[++i];
         else if (argument == "--tab")
         {
-            if (!ParsePositive(argv[++i], options.tab))
-                return Fail(std::string("--tab takes a tab identifier such as 1151, not ") +
-                            argv[i]);
+            ++i;
+            if (!ParsePositive(value.c_str(), options.tab))
+                return Fail("--tab takes a tab identifier such as 1151, not " + value);
         }
         else if (argument == "--click")
         {
+            ++i;
             OPaneHost::SClick click;
-            if (!ParseClick(argv[++i], click))
-                return Fail(std::string("--click takes a tag such as 1204, a tag and an entry "
-                                        "such as 1202=3, or a button name such as "
-                                        "mAboutButton, not ") +
-                            argv[i]);
+            if (!ParseClick(value, click))
+                return Fail("--click takes a tag such as 1204, a tag and an entry such as "
+                            "1202=3, or a button name such as mAboutButton, not " +
+                            value);
             options.clicks.push_back(click);
         }
         else
@@ -133,15 +166,7 @@ int main(int argc, char** argv)
     }
     if ((options.tab != 0 || !options.clicks.empty()) && options.screenshot.isEmpty())
         return Fail("--tab and --click work with --screenshot only");
-    if (!HasDisplay())
-    {
-        if (options.screenshot.isEmpty())
-            return Fail("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                        "use penvia --screenshot FILE to render the pane into a picture");
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
 
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("penvia"));
     QApplication::setApplicationVersion(QStringLiteral(PENVIA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("penvia"));

@@ -37,6 +37,19 @@ std::string_view LastPart(std::string_view text)
     return dot != std::string_view::npos ? text.substr(dot + 1) : text;
 }
 
+/// A name without a version at its end ("gimp" of "gimp-2.10"), as programs that are installed
+/// beside other versions of themselves name their windows.
+std::string_view WithoutVersion(std::string_view name)
+{
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size())
+        return name;
+    const std::string_view version = name.substr(dash + 1);
+    const bool numbers = std::all_of(version.begin(), version.end(), [](char c)
+                                     { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+    return numbers ? name.substr(0, dash) : name;
+}
+
 /// A flat string as the driver stores it: up to its first NUL.
 std::string Text(const SSettingsNode& node, std::uint16_t parameter)
 {
@@ -50,9 +63,10 @@ std::string Text(const SSettingsNode& node, std::uint16_t parameter)
 int UApplicationMatch::Closeness(const std::string& name, const std::string& longName,
                                  const SWindowIdentity& window)
 {
-    const std::string program = Lower(LastPart(window.program));
-    const std::array<std::string, 4> names = {Lower(window.instance), Lower(window.windowClass),
-                                              program, Lower(window.command)};
+    std::array<std::string, 8> names = {Lower(window.instance), Lower(window.windowClass),
+                                        Lower(LastPart(window.program)), Lower(window.command)};
+    for (std::size_t i = 0; i < 4; ++i)
+        names[4 + i] = std::string(WithoutVersion(names[i]));
     const auto named = [&](const std::string& wanted)
     { return !wanted.empty() && std::find(names.begin(), names.end(), wanted) != names.end(); };
 

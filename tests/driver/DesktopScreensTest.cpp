@@ -6,6 +6,7 @@
 #include "link/DriverProtocol.h"
 #include "link/ECommand.h"
 #include "tests/driver/DriverTestSupport.h"
+#include "tests/support/CXvfb.h"
 #include "tests/support/StEnvironmentVariable.h"
 
 #include <cerrno>
@@ -29,92 +30,6 @@
 
 namespace
 {
-/// Whether a program is on the PATH.
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "";
-    std::size_t from = 0;
-    while (from <= folders.size())
-    {
-        const std::size_t to = std::min(folders.find(':', from), folders.size());
-        const std::string candidate = folders.substr(from, to - from) + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return true;
-        from = to + 1;
-    }
-    return false;
-}
-
-/// An Xvfb of its own for a test: it picks a free display number and tells it on a pipe once
-/// it accepts connections (-displayfd), so that nothing waits by sleeping.
-class CXvfb
-{
-public:
-    CXvfb(int width, int height)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        const std::string displayFd = std::to_string(fds[1]);
-        mPid = ::fork();
-        if (mPid == 0)
-        {
-            ::close(fds[0]);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDERR_FILENO);
-            ::dup2(quiet, STDOUT_FILENO);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-nolisten", "tcp", "-screen",
-                     "0", screen.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        if (mPid > 0)
-            mDisplay = ReadDisplayNumber(fds[0]);
-        ::close(fds[0]);
-    }
-    ~CXvfb() { Stop(); }
-    CXvfb(const CXvfb&) = delete;
-    CXvfb& operator=(const CXvfb&) = delete;
-
-    /// ":N", or empty when the server did not start.
-    const std::string& Display() const { return mDisplay; }
-    void Stop()
-    {
-        if (mPid <= 0)
-            return;
-        ::kill(mPid, SIGTERM);
-        int status = 0;
-        ::waitpid(mPid, &status, 0);
-        mPid = -1;
-    }
-
-private:
-    static std::string ReadDisplayNumber(int fd)
-    {
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            pollfd ready{fd, POLLIN, 0};
-            if (::poll(&ready, 1, 1000) <= 0)
-                continue;
-            char c = 0;
-            const ssize_t got = ::read(fd, &c, 1);
-            if (got <= 0)
-                break;
-            if (c == '\n')
-                return ":" + number;
-            number += c;
-        }
-        return std::string();
-    }
-
-    pid_t mPid = -1;
-    std::string mDisplay;
-};
-
 /// A client of the test's own that changes the server's configuration through RandR, as a
 /// desktop's display settings do.
 class CRandrClient

@@ -30,7 +30,8 @@ struct SPipe
 /// Starts program with args, its standard output and error on out and err (if open), as the
 /// given user and group if any.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int out, int err,
-            const std::optional<std::pair<uid_t, gid_t>>& runAs = std::nullopt)
+            const std::optional<std::pair<uid_t, gid_t>>& runAs = std::nullopt,
+            const std::string& display = std::string())
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -45,8 +46,11 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, in
         if (err >= 0)
             ::dup2(err, STDERR_FILENO);
         // The driver under test maps onto the screens the test gives it, never onto those of
-        // a desktop the tests happen to run on.
-        ::unsetenv("DISPLAY");
+        // a desktop the tests happen to run on: an X display only where the test gives one.
+        if (display.empty())
+            ::unsetenv("DISPLAY");
+        else
+            ::setenv("DISPLAY", display.c_str(), 1);
         if (runAs && (::setgroups(0, nullptr) != 0 || ::setgid(runAs->second) != 0 ||
                       ::setuid(runAs->first) != 0))
             ::_exit(126);
@@ -99,7 +103,7 @@ bool CTabletDriverProcess::Start(const std::string& portDir, const std::string& 
     std::vector<std::string> args = {"--port-dir", portDir, "--prefs", prefs};
     args.insert(args.end(), extra.begin(), extra.end());
     mLog.clear();
-    mPid = Spawn(program, args, -1, log.write.Get(), mRunAs);
+    mPid = Spawn(program, args, -1, log.write.Get(), mRunAs, mDisplay);
     log.write.Reset();
     mLogPipe = std::move(log.read);
     // The start line is written once the port is bound; a blocking read waits for it.

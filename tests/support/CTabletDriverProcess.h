@@ -21,6 +21,8 @@ public:
 
     /// Makes the next Start run the driver as another user and group (the test runs as root).
     void RunAs(uid_t user, gid_t group) { mRunAs = std::make_pair(user, group); }
+    /// Gives the next Start this X display (a test's own Xvfb); without one it has none.
+    void UseDisplay(const std::string& display) { mDisplay = display; }
 
     /// False if it did not start; Log then says why.
     bool Start(const std::string& portDir, const std::string& prefs,
@@ -44,6 +46,7 @@ private:
     pid_t mPid = -1;
     StFileDescriptor mLogPipe;
     std::optional<std::pair<uid_t, gid_t>> mRunAs;
+    std::string mDisplay;
     std::string mLog;
 };
 
