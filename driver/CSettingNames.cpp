@@ -107,6 +107,28 @@ constexpr std::array kNames = {
                  0, 5},
     SSettingName{"touch-ring-speed", O::kTablet, P::kControl, N::kRing, 108, "", 1, 5, true,
                  "how fast the tablet's touch ring scrolls, 1 to 5", 0, 5},
+    SSettingName{"touch-ring-modes", O::kTablet, P::kControl, N::kRing, 273, "", 1, 4, true,
+                 "how many modes the ring's mode button steps through, from the touch-ring "
+                 "function on in the order of its functions", 0, 5},
+    // The tablet's touch strips, at its right side: 0 scroll, 1 zoom, 2 brush size, 3 off,
+    // 4 rotate, 5 the keystroke of the direction slid.
+    SSettingName{"touch-strip-1", O::kTablet, P::kControl, N::kStrip, 41, "", 0, 5, true,
+                 "the function of the first touch strip: 0 scroll, 1 zoom, 2 brush size, 3 off, "
+                 "4 rotate, 5 keystrokes", 0, 4, 1},
+    SSettingName{"touch-strip-2", O::kTablet, P::kControl, N::kStrip, 41, "", 0, 5, true,
+                 "the function of the second touch strip, numbered as the first's", 1, 4, 1},
+    SSettingName{"touch-strip-1-speed", O::kTablet, P::kControl, N::kStrip, 108, "", 1, 5, true,
+                 "how fast the first touch strip scrolls, 1 to 5", 0, 4, 1},
+    SSettingName{"touch-strip-2-speed", O::kTablet, P::kControl, N::kStrip, 108, "", 1, 5, true,
+                 "how fast the second touch strip scrolls, 1 to 5", 1, 4, 1},
+    SSettingName{"touch-strip-1-up-keys", O::kTablet, P::kControl, N::kStrip, 153, "", 0, -1,
+                 true, "the keystroke a step up the first touch strip types", 0, 4, 1, 0},
+    SSettingName{"touch-strip-1-down-keys", O::kTablet, P::kControl, N::kStrip, 153, "", 0, -1,
+                 true, "the keystroke a step down the first touch strip types", 0, 4, 1, 1},
+    SSettingName{"touch-strip-2-up-keys", O::kTablet, P::kControl, N::kStrip, 153, "", 0, -1,
+                 true, "the keystroke a step up the second touch strip types", 1, 4, 1, 0},
+    SSettingName{"touch-strip-2-down-keys", O::kTablet, P::kControl, N::kStrip, 153, "", 0, -1,
+                 true, "the keystroke a step down the second touch strip types", 1, 4, 1, 1},
     // The mapping of a tool record.
     SSettingName{"tablet-area-layout", O::kTool, P::kMappingSet, N::kMappingSet, 126, "", 0, -1,
                  false, "the layout of the tablet area"},

@@ -48,7 +48,9 @@ struct SSettingName
     bool optional = false;     ///< not every object of its kind has it (an eraser, say)
     const char* meaning = "";
     std::uint16_t part = 0;  ///< kPart, kControl: the part's number
-    std::uint16_t group = 0; ///< kControl: the group of controls (0 buttons, 5 rings)
+    std::uint16_t group = 0; ///< kControl: the group of controls (0 buttons, 4 strips, 5 rings)
+    std::uint16_t area = 2;  ///< kControl: the area's position (2 the top, 1 the right side)
+    std::uint32_t selector = 0; ///< the value's selector (a strip's keystroke: 0 up, 1 down)
 
     bool HasRange() const { return maximum >= minimum; }
 };

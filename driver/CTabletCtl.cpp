@@ -916,12 +916,12 @@ bool CTabletCtl::SettingPath(const SObjectRef& ref, const SSettingName& row, OBJ
         break;
     case ESettingPlace::kControl:
         // The tablet's own buttons and ring sit in the controls area of position 2 of the set
-        // for all applications, or of the application's own set.
+        // for all applications, or of the application's own set; its strips in that of 1.
         path.insert(path.end(),
                     {ref.appId == 0
                          ? K(kParamControls, 0)
                          : K(kParamControls, static_cast<std::uint32_t>(ref.appId), kAddrByKind),
-                     K(kParamArea, 2, kAddrByKind), K(kParamPart, row.group, kAddrByKind),
+                     K(kParamArea, row.area, kAddrByKind), K(kParamPart, row.group, kAddrByKind),
                      K(kParamPart, row.part)});
         break;
     case ESettingPlace::kScreenSide:
@@ -941,7 +941,7 @@ bool CTabletCtl::SettingPath(const SObjectRef& ref, const SSettingName& row, OBJ
             path.push_back(K(kParamTabletSide, 2));
         break;
     }
-    path.push_back(K(row.parameter));
+    path.push_back(K(row.parameter, row.selector));
     if (path.size() > kKeySlots)
         return false;
     ResetObjectKey(keys, kKeySlots);

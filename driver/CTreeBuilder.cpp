@@ -105,6 +105,17 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildWheel(ENodeKind kind) const
     return wheel;
 }
 
+std::unique_ptr<SSettingsNode> CTreeBuilder::BuildStrip() const
+{
+    // A strip scrolls at the middle speed until told otherwise; its functions are numbered as
+    // a wheel's (0 scroll, 1 zoom, 2 brush size, 3 off, 4 rotate) and 5 types the keystroke of
+    // the direction (153, selector 0 up, 1 down).
+    auto strip = Node(ENodeKind::kStrip);
+    strip->SetProfile(41, 0, UV::Integer(0, 4));
+    strip->SetProfile(108, 0, UV::Integer(3, 2));
+    return strip;
+}
+
 std::unique_ptr<SSettingsNode> CTreeBuilder::BuildApplication(const std::string& name,
                                                               const std::string& longName,
                                                               std::uint32_t id) const
@@ -304,7 +315,7 @@ std::unique_ptr<SSettingsNode> CTreeBuilder::BuildControlsSet(const STabletProfi
         {
             SSettingsNode& strips = group(4);
             for (std::uint16_t i = 0; i < areaProfile.strips; ++i)
-                strips.AddChild(Node(ENodeKind::kStrip), 11, i, kAddrByIndex);
+                strips.AddChild(BuildStrip(), 11, i, kAddrByIndex);
             auto info = Node(ENodeKind::kStripInfo);
             info->SetProfile(250, 0, UV::Integer(areaProfile.strips, 2));
             area->AddChild(std::move(info), 23, 0, kAddrMode5);

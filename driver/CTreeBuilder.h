@@ -47,6 +47,7 @@ private:
     std::unique_ptr<SSettingsNode> BuildButton(ENodeKind kind, const std::string& allowed,
                                                const SButtonProfile* profile) const;
     std::unique_ptr<SSettingsNode> BuildWheel(ENodeKind kind) const;
+    std::unique_ptr<SSettingsNode> BuildStrip() const;
 
     const SDeviceProfile& mProfile;
 };

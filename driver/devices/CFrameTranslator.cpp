@@ -1,6 +1,8 @@
 // The step from a tablet's frames to the events of the driver's virtual devices.
 #include "driver/devices/CFrameTranslator.h"
 
+#include "driver/devices/CTabletClassifier.h"
+
 #include <linux/input.h>
 
 #include <algorithm>
@@ -882,6 +884,9 @@ void CFrameTranslator::Dial(std::int32_t steps, const SWheelSettings& dial)
     case SWheelSettings::kRotate:
         keys(KEY_4, KEY_6);
         break;
+    case SWheelSettings::kKeystroke:
+        TypeDialKeys(steps, dial);
+        break;
     default:
         break;
     }
@@ -907,7 +912,7 @@ void CFrameTranslator::Ring(std::int32_t position)
             mRingTurn += turn * 24;
             const std::int32_t steps = mRingTurn / positions;
             mRingTurn -= steps * positions;
-            Dial(-steps, mPad.ring);
+            Dial(-steps, mRingDial);
         }
         else
             mRingTurn = 0;
@@ -1011,6 +1016,7 @@ void CFrameTranslator::SetPadDevice(const SInputDevice& pad)
 {
     mRingMinimum = pad.Axis(ABS_WHEEL).minimum;
     mRingMaximum = pad.HasAbsolute(ABS_WHEEL) ? pad.Axis(ABS_WHEEL).maximum : 0;
+    SetPadControls(pad);
 }
 
 void CFrameTranslator::PadFrame(const STabletFrame& pad)
@@ -1028,6 +1034,7 @@ void CFrameTranslator::PadFrame(const STabletFrame& pad)
             else
                 Release(mPadHeld[button]);
         }
+    StepRingMode(changed, pad.padButtons);
     mPadIn = pad.padButtons;
     if (pad.wheel != mRingIn)
     {
@@ -1035,6 +1042,7 @@ void CFrameTranslator::PadFrame(const STabletFrame& pad)
         Ring(pad.wheel);
     }
     Dial(pad.relativeWheel, mPad.wheel);
+    Strips(pad);
     SendPen(mIn);
     SendMouse();
 }
@@ -1051,4 +1059,95 @@ void CFrameTranslator::ReleaseAll()
             mKeys[key] = 1;
             KeyChange(static_cast<std::uint16_t>(key), false);
         }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ring's modes and the touch strips.
+
+void CFrameTranslator::SetPadControls(const SInputDevice& pad)
+{
+    mRingModeButton = CTabletClassifier::RingModeButton(pad);
+    const unsigned axes[SPadSettings::kStrips] = {ABS_RX, ABS_RY};
+    for (std::size_t strip = 0; strip < SPadSettings::kStrips; ++strip)
+    {
+        mStripMaximum[strip] = pad.HasAbsolute(axes[strip]) ? pad.Axis(axes[strip]).maximum : 0;
+        mStripIn[strip] = 0;
+        mStripAt[strip] = -1;
+    }
+    KeepRingMode();
+}
+
+void CFrameTranslator::KeepRingMode()
+{
+    if (mRingMode >= std::max<std::uint32_t>(mPad.ringModeCount, 1))
+        mRingMode = 0;
+    mRingDial = mPad.ring;
+    if (mRingMode != 0)
+        mRingDial.function = mPad.ringModeFunctions[mRingMode];
+}
+
+void CFrameTranslator::StepRingMode(std::uint64_t changed, std::uint64_t down)
+{
+    if (mRingModeButton < 0 || mRingModeButton >= 64)
+        return;
+    const std::uint64_t bit = std::uint64_t{1} << mRingModeButton;
+    if ((changed & bit) == 0 || (down & bit) == 0)
+        return;
+    // The next mode, round to the first; a turn begun in the last mode is not carried over.
+    mRingMode = mRingMode + 1 < std::max<std::uint32_t>(mPad.ringModeCount, 1) ? mRingMode + 1 : 0;
+    mRingTurn = 0;
+    KeepRingMode();
+}
+
+void CFrameTranslator::TypeDialKeys(std::int32_t steps, const SWheelSettings& dial)
+{
+    // Every step types its direction's keystroke whole: each key pressed and let go in turn.
+    const std::size_t direction = steps > 0 ? 0 : 1;
+    for (std::int32_t step = 0; step < std::abs(steps); ++step)
+        for (std::size_t i = 0; i < dial.keyCount[direction]; ++i)
+        {
+            PressKey(dial.keys[direction][i]);
+            ReleaseKey(dial.keys[direction][i]);
+        }
+}
+
+void CFrameTranslator::Strips(const STabletFrame& pad)
+{
+    const std::int32_t values[SPadSettings::kStrips] = {pad.stripX, pad.stripY};
+    for (std::size_t strip = 0; strip < SPadSettings::kStrips; ++strip)
+        if (values[strip] != mStripIn[strip])
+        {
+            mStripIn[strip] = values[strip];
+            Strip(strip, values[strip]);
+        }
+}
+
+void CFrameTranslator::Strip(std::size_t strip, std::int32_t value)
+{
+    // The kernel tells where the finger is on a strip one bit a position: 1 at the strip's top
+    // (or left) end, then 2, 4 ... up to the axis's maximum at its bottom (or right) end, and 0
+    // when the finger is lifted. "Up" is a slide towards the top (the left) end: each position
+    // passed is a step of a wheel rolled up (positive steps, as Dial counts them); a slide
+    // towards the bottom (the right) is the wheel rolled down. There is no wrap-around; a move
+    // of more than a quarter of the strip between two frames is the finger put down elsewhere,
+    // a new touch that makes no step. A value outside the axis's range is no place and changes
+    // nothing.
+    const std::int32_t maximum = mStripMaximum[strip];
+    if (maximum <= 0 || value < 0 || value > maximum)
+        return;
+    if (value == 0)
+    {
+        mStripAt[strip] = -1; // lifted: the slide ends
+        return;
+    }
+    // Two bits at once (a finger between two places) count as the place further down.
+    const std::int32_t position = std::bit_width(static_cast<std::uint32_t>(value)) - 1;
+    const std::int32_t positions = std::bit_width(static_cast<std::uint32_t>(maximum));
+    if (mStripAt[strip] >= 0)
+    {
+        const std::int32_t moved = position - mStripAt[strip];
+        if (std::abs(moved) <= std::max(positions / 4, 1))
+            Dial(-moved, mPad.strips[strip]);
+    }
+    mStripAt[strip] = position;
 }

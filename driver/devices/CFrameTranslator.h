@@ -83,12 +83,19 @@ public:
     void SetSettings(const SToolSettings& settings);
     const SToolSettings& Settings() const { return mSettings; }
     /// The functions of the tablet's own buttons; they apply from the next pad frame.
-    void SetPadSettings(const SPadSettings& settings) { mPad = settings; }
+    void SetPadSettings(const SPadSettings& settings)
+    {
+        mPad = settings;
+        KeepRingMode();
+    }
 
     /// Sends what a frame of the pen device changes.
     void PenFrame(const STabletFrame& frame);
-    /// The tablet's pad, whose ring range the ring's turns are counted in.
+    /// The tablet's pad, whose ring range the ring's turns are counted in, whose strips' ranges
+    /// their slides are, and whose ring mode button steps the ring's modes.
     void SetPadDevice(const SInputDevice& pad);
+    /// The ring's mode now: 0 to the count of modes less one.
+    std::uint32_t RingMode() const { return mRingMode; }
     /// Sends what a frame of the tablet's pad changes: its buttons' functions, wherever the pen
     /// is, and its ring's and wheel's.
     void PadFrame(const STabletFrame& pad);
@@ -154,6 +161,15 @@ private:
     void Pan(std::int64_t dx, std::int64_t dy); ///< tool motion in 1/16 px
     void Dial(std::int32_t steps, const SWheelSettings& dial);
     void Ring(std::int32_t position);
+    /// A strip's value in a pad frame: strip 0 is ABS_RX, 1 ABS_RY.
+    void Strip(std::size_t strip, std::int32_t value);
+    void Strips(const STabletFrame& pad);
+    void TypeDialKeys(std::int32_t steps, const SWheelSettings& dial);
+    void SetPadControls(const SInputDevice& pad);
+    /// The ring mode button's press in a pad frame steps the ring to its next mode.
+    void StepRingMode(std::uint64_t changed, std::uint64_t down);
+    /// The ring's mode back in range after the settings change, and its settings.
+    void KeepRingMode();
     void WheelNotches(std::int32_t vertical, std::int32_t horizontal);
 
     void Press(std::size_t part, const STabletFrame& frame);
@@ -197,6 +213,12 @@ private:
     std::int32_t mRingIn = 0;  ///< the ring's value in the last pad frame
     std::int32_t mRingAt = -1; ///< the finger's place on the ring, -1 for none yet
     std::int32_t mRingTurn = 0; ///< turn not yet a step: positions times 24
+    int mRingModeButton = -1;   ///< the frame bit of the ring's mode button, -1 for none
+    std::uint32_t mRingMode = 0;
+    SWheelSettings mRingDial;   ///< the ring's settings with the function of its mode
+    std::array<std::int32_t, SPadSettings::kStrips> mStripMaximum{}; ///< 0: no such strip
+    std::array<std::int32_t, SPadSettings::kStrips> mStripIn{};      ///< values of the last frame
+    std::array<std::int32_t, SPadSettings::kStrips> mStripAt{-1, -1}; ///< positions, -1 lifted
     std::array<std::uint8_t, kClickKinds> mClicks{}; ///< presses holding each click
     bool mClickLocked = false;
     bool mModeToggled = false;

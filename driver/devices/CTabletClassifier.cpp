@@ -76,6 +76,23 @@ std::uint32_t CountsPerInch(const SAxisRange& axis)
 }
 } // namespace
 
+int CTabletClassifier::RingModeButton(const SInputDevice& pad)
+{
+    const std::vector<std::uint16_t> codes = PadButtons(pad);
+    return pad.HasAbsolute(ABS_WHEEL) && codes.size() > 5 && codes.size() % 2 == 1 &&
+                   codes.front() == BTN_0
+               ? static_cast<int>(codes.size()) - 1
+               : -1;
+}
+
+std::vector<std::uint16_t> CTabletClassifier::PadButtonsOf(const SInputDevice& pad)
+{
+    std::vector<std::uint16_t> codes = PadButtons(pad);
+    if (RingModeButton(pad) >= 0)
+        std::rotate(codes.begin(), codes.begin() + 1, codes.end());
+    return codes;
+}
+
 EDeviceRole CTabletClassifier::RoleOf(const SInputDevice& device)
 {
     const bool penTools = device.HasKey(BTN_TOOL_PEN) || device.HasKey(BTN_TOOL_RUBBER) ||
@@ -187,11 +204,12 @@ bool CTabletClassifier::Classify(const std::vector<SInputDevice>& devices,
     bool ring = false, dials = false;
     if (pad != nullptr)
     {
-        tablet.padButtons = PadButtons(*pad);
+        tablet.padButtons = PadButtonsOf(*pad);
         SControlAreaProfile top;
         top.position = 2;
-        top.buttons = static_cast<std::uint16_t>(std::min<std::size_t>(tablet.padButtons.size(),
-                                                                        kMaxPadButtons));
+        const std::size_t modeButtons = RingModeButton(*pad) >= 0 ? 1 : 0;
+        top.buttons = static_cast<std::uint16_t>(
+            std::min<std::size_t>(tablet.padButtons.size() - modeButtons, kMaxPadButtons));
         top.ring = ring = pad->HasAbsolute(ABS_WHEEL);
         top.wheels = pad->HasRelative(REL_WHEEL) ? 1 : 0;
         dials = top.wheels > 0;

@@ -48,6 +48,14 @@ public:
                          std::string& error);
     /// The role of one device taken alone.
     static EDeviceRole RoleOf(const SInputDevice& device);
+    /// The pad's button codes in the order of the frame's pad button bits: the tablet's buttons,
+    /// then the ring's mode button where the pad has one.
+    static std::vector<std::uint16_t> PadButtonsOf(const SInputDevice& pad);
+    /// The frame bit of the ring's mode button, -1 for a pad without one: on a pad with a ring
+    /// and an odd number of buttons, more than five, the buttons beside the ring come in pairs
+    /// and the odd one, BTN_0, is the one in the ring's centre. It is none of the tablet's
+    /// buttons: it steps the ring's modes.
+    static int RingModeButton(const SInputDevice& pad);
 
     /// Tool types the driver gives pens, erasers and pucks it meets.
     static constexpr std::uint16_t kPenToolType = 2;

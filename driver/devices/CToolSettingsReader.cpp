@@ -20,6 +20,10 @@ constexpr std::uint32_t kTabletSideInUse = 2;
 constexpr std::uint32_t kPadArea = 2;
 constexpr std::uint32_t kButtonsGroup = 0;
 constexpr std::uint32_t kWheelsGroup = 2;
+constexpr std::uint32_t kStripsGroup = 4;
+/// A strip's keystroke of one direction (by selector), and the number of the ring's modes.
+constexpr std::uint16_t kParamDialKeys = 153;
+constexpr std::uint16_t kParamRingModes = 273;
 
 
 std::int64_t Integer(const SSettingsNode& node, std::uint16_t parameter, std::int64_t otherwise)
@@ -176,6 +180,7 @@ bool CToolSettingsReader::ReadPad(CSettingsStore& store, std::size_t tablet,
     for (const auto& set : tabletNode->controlsSets)
         if (set->appId == appId)
         {
+            ReadStrips(*set, settings);
             const SSettingsNode* area = set->FindChild(kParamArea, kPadArea, kAddrByKind);
             const SSettingsNode* group =
                 area != nullptr ? area->FindChild(kParamPart, kButtonsGroup, kAddrByKind) : nullptr;
@@ -199,8 +204,58 @@ bool CToolSettingsReader::ReadPad(CSettingsStore& store, std::size_t tablet,
                     settings.ring.function = settings.ring.function < std::size(kRingFunctions)
                                                  ? kRingFunctions[settings.ring.function]
                                                  : SWheelSettings::kOff;
+                    ReadRingModes(*ring, settings);
                 }
             break;
         }
     return true;
+}
+
+void CToolSettingsReader::ReadStrips(const SSettingsNode& set, SPadSettings& settings)
+{
+    for (const auto& area : set.children)
+    {
+        if (area->kind != ENodeKind::kControlArea)
+            continue;
+        const SSettingsNode* strips = area->FindChild(kParamPart, kStripsGroup, kAddrByKind);
+        if (strips == nullptr)
+            continue;
+        for (std::uint32_t i = 0; i < SPadSettings::kStrips; ++i)
+            if (const SSettingsNode* strip = strips->FindChild(kParamPart, i, kAddrByIndex))
+            {
+                SWheelSettings& dial = settings.strips[i];
+                ReadWheel(*strip, dial);
+                if (dial.function > SWheelSettings::kKeystroke)
+                    dial.function = SWheelSettings::kOff;
+                // The keystroke of a step up (selector 0) and of a step down (selector 1).
+                for (std::uint16_t direction = 0; direction < 2; ++direction)
+                {
+                    const std::string* keys = strip->FindCurrent(kParamDialKeys, direction);
+                    dial.keyCount[direction] =
+                        keys != nullptr ? static_cast<std::uint8_t>(UVirtualKeys::ParseKeystroke(
+                                              *keys, dial.keys[direction]))
+                                        : 0;
+                }
+            }
+        return;
+    }
+}
+
+void CToolSettingsReader::ReadRingModes(const SSettingsNode& ring, SPadSettings& settings)
+{
+    // The tree holds one function for the ring and the number of modes: the mode button steps
+    // from that function on through the ring's functions in their order, round to the first,
+    // the count of modes long. A function outside the list is off in every mode.
+    constexpr std::uint32_t kRingFunctions[] = {SWheelSettings::kScroll, SWheelSettings::kZoom,
+                                                SWheelSettings::kRotate,
+                                                SWheelSettings::kBrushSize};
+    constexpr auto kCount = static_cast<std::uint32_t>(std::size(kRingFunctions));
+    const std::int64_t first = Integer(ring, 41, 0);
+    settings.ringModeCount = Clamped<std::uint16_t>(Integer(ring, kParamRingModes, 1), 1,
+                                                    SPadSettings::kRingModes);
+    for (std::uint32_t mode = 0; mode < SPadSettings::kRingModes; ++mode)
+        settings.ringModeFunctions[mode] =
+            first >= 0 && first < kCount
+                ? kRingFunctions[(static_cast<std::uint32_t>(first) + mode) % kCount]
+                : SWheelSettings::kOff;
 }

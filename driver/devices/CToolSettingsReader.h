@@ -36,5 +36,9 @@ public:
 private:
     static void ReadButton(const SSettingsNode& button, SButtonSettings& settings);
     static void ReadWheel(const SSettingsNode& wheel, SWheelSettings& settings);
+    /// The strips of a controls set, from the first of its areas that has them.
+    static void ReadStrips(const SSettingsNode& set, SPadSettings& settings);
+    /// The ring's modes: how many its mode button steps through, and each one's function.
+    static void ReadRingModes(const SSettingsNode& ring, SPadSettings& settings);
     static void ReadMapping(const SSettingsNode& set, SMappingSettings& settings);
 };

@@ -50,8 +50,13 @@ struct SWheelSettings
 {
     /// Functions, numbered as the wheels' settings number them; the ring's are read into these.
     static constexpr std::uint32_t kScroll = 0, kZoom = 1, kBrushSize = 2, kOff = 3, kRotate = 4;
+    /// Each step types the keystroke of its direction (a strip's).
+    static constexpr std::uint32_t kKeystroke = 5;
     std::uint32_t function = kScroll;
     std::uint16_t speed = 3; ///< 1 to 5
+    /// The keystrokes of kKeystroke: [0] for a step up, [1] for a step down.
+    std::uint8_t keyCount[2]{};
+    UVirtualKeys::SKeyPress keys[2][UVirtualKeys::kMaxKeyPresses]{};
 };
 
 /// Everything a frame of one tool needs from the settings, read once a change and kept: the
@@ -82,4 +87,12 @@ struct SPadSettings
     static constexpr std::size_t kButtons = 32;
     std::array<SButtonSettings, kButtons> buttons;
     SWheelSettings ring, wheel;
+    /// The ring's modes, which its mode button steps through: each mode's function in the
+    /// wheels' numbering; ring.function is that of mode 0.
+    static constexpr std::size_t kRingModes = 4;
+    std::uint16_t ringModeCount = 1;
+    std::array<std::uint32_t, kRingModes> ringModeFunctions{};
+    /// The touch strips: [0] the pad's ABS_RX, [1] its ABS_RY.
+    static constexpr std::size_t kStrips = 2;
+    std::array<SWheelSettings, kStrips> strips;
 };

@@ -653,4 +653,110 @@ TEST_F(FrameTranslatorTest, APucksWheelScrollsAtItsSpeedZoomsOrSizesTheBrush)
     turn(3, 3, 4);
     EXPECT_TRUE(MouseEvents().empty() && KeyboardEvents().empty());
 }
+// ---------------------------------------------------------------------------------------------
+// The touch strips and the ring's modes.
+
+/// A pad with two strips of 13 places (one bit a place: 1 at the top end, 4096 at the bottom)
+/// and a ring of 72 places with its centre button (BTN_0) and six buttons beside it.
+SInputDevice StripAndRingPad()
+{
+    SInputDevice pad;
+    pad.name = "Test Pad";
+    SAxisRange strip;
+    strip.maximum = 4096;
+    pad.EnableAxis(ABS_RX, strip);
+    pad.EnableAxis(ABS_RY, strip);
+    SAxisRange ring;
+    ring.maximum = 71;
+    pad.EnableAxis(ABS_WHEEL, ring);
+    for (unsigned code = BTN_0; code <= BTN_6; ++code)
+        pad.Enable(EV_KEY, code);
+    return pad;
+}
+
+TEST_F(FrameTranslatorTest, AStripStepsAPlaceAtATimeAndNeverWrapsRound)
+{
+    struct SCase
+    {
+        const char* what;
+        std::vector<std::int32_t> values; ///< of the left strip, frame by frame
+        std::int32_t notches;             ///< up positive
+    };
+    const SCase cases[] = {
+        {"up a place a frame", {4096, 2048, 1024}, 2},
+        {"down two places a frame", {1, 4, 16}, -4},
+        {"three places at once are still a slide", {1, 8}, -3},
+        {"four places at once are a new touch", {1, 16, 32}, -1},
+        {"no way round from the bottom end to the top", {2048, 4096, 1, 2}, -2},
+        {"lifting ends the slide", {1, 2, 0, 4, 8}, -2},
+        {"two places at once count as the one further down", {1, 3, 4}, -2},
+        {"values beyond the range change nothing", {2, 5000, 4, -1, 8, 8192}, -2},
+    };
+    mTranslator.SetPadDevice(StripAndRingPad());
+    SPadSettings settings;
+    settings.strips[1].function = SWheelSettings::kOff;
+    mTranslator.SetPadSettings(settings);
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        mOut.Clear();
+        STabletFrame pad;
+        for (std::int32_t value : test.values)
+        {
+            pad.stripX = value;
+            pad.stripY = value; // the right strip is off
+            pad.micros = mMicros += 10000;
+            mTranslator.PadFrame(pad);
+        }
+        pad.stripX = pad.stripY = 0;
+        mTranslator.PadFrame(pad);
+        EXPECT_EQ(Sum(MouseEvents(), EV_REL, REL_WHEEL_HI_RES), test.notches * 120);
+        EXPECT_TRUE(KeyboardEvents().empty());
+    }
+}
+
+TEST_F(FrameTranslatorTest, TheRingsModeButtonStepsRoundItsModesAndFewerModesStartOver)
+{
+    mTranslator.SetPadDevice(StripAndRingPad());
+    SPadSettings settings;
+    settings.ringModeCount = 3;
+    settings.ringModeFunctions = {SWheelSettings::kScroll, SWheelSettings::kBrushSize,
+                                  SWheelSettings::kOff, SWheelSettings::kZoom};
+    mTranslator.SetPadSettings(settings);
+    STabletFrame pad;
+    const std::uint64_t centre = std::uint64_t{1} << 6; // after the six buttons
+    auto press = [&](std::uint64_t buttons)
+    {
+        pad.padButtons = buttons;
+        pad.micros = mMicros += 10000;
+        mTranslator.PadFrame(pad);
+        pad.padButtons = 0;
+        mTranslator.PadFrame(pad);
+    };
+    std::vector<std::uint32_t> modes;
+    for (int i = 0; i < 4; ++i)
+    {
+        press(centre);
+        modes.push_back(mTranslator.RingMode());
+    }
+    EXPECT_EQ(modes, (std::vector<std::uint32_t>{1, 2, 0, 1}));
+    press(1); // the first button beside the ring
+    EXPECT_EQ(mTranslator.RingMode(), 1U);
+
+    // Mode 1 sizes the brush: a step clockwise makes it smaller.
+    mOut.Clear();
+    for (std::int32_t place : {30, 33})
+    {
+        pad.wheel = place;
+        mTranslator.PadFrame(pad);
+    }
+    EXPECT_EQ(KeyChanges(KeyboardEvents()),
+              (std::vector<SChange>{{KEY_LEFTBRACE, 1}, {KEY_LEFTBRACE, 0}}));
+
+    settings.ringModeCount = 1;
+    mTranslator.SetPadSettings(settings);
+    EXPECT_EQ(mTranslator.RingMode(), 0U);
+    press(centre);
+    EXPECT_EQ(mTranslator.RingMode(), 0U);
+}
 } // namespace

@@ -430,6 +430,9 @@ TEST_F(AppliedSettingsTest, TheRingTurnsInEachOfItsFunctions)
         {"3", "3", 0, KEY_LEFTBRACE},
     };
     std::size_t mouseSeen = 0, keyboardSeen = 0;
+    // The recording's slide on the left strip would scroll too.
+    std::string off, offErr;
+    ASSERT_EQ(Ctl({"set", "tablet:0", "touch-strip-1", "3"}, off, &offErr), 0) << offErr;
     for (const SCase& test : cases)
     {
         SCOPED_TRACE(std::string("function ") + test.function + " speed " + test.speed);
@@ -452,6 +455,84 @@ TEST_F(AppliedSettingsTest, TheRingTurnsInEachOfItsFunctions)
         EXPECT_EQ(wheel, test.wheel);
         EXPECT_EQ(presses, test.key == 0 ? 0U : 15U);
     }
+}
+
+TEST_F(AppliedSettingsTest, TheTabletsButtonsToggleTheModeAndTheDisplayAsThePensDo)
+{
+    // The recorded pad presses its first button once; the stroke after it goes where the
+    // button sent the pen.
+    const auto pointerMoves = [&](std::size_t& penSeen, std::size_t& mouseSeen)
+    {
+        Play();
+        const std::vector<SInputEvent> pen = Events(EVirtualDevice::kPen);
+        const std::vector<SInputEvent> mouse = Events(EVirtualDevice::kMouse);
+        std::size_t absolute = 0, relative = 0;
+        for (std::size_t i = penSeen; i < pen.size(); ++i)
+            absolute += pen[i].type == EV_ABS && pen[i].code == ABS_X ? 1 : 0;
+        for (std::size_t i = mouseSeen; i < mouse.size(); ++i)
+            relative += mouse[i].type == EV_REL && mouse[i].code == REL_X ? 1 : 0;
+        penSeen = pen.size();
+        mouseSeen = mouse.size();
+        return std::make_pair(absolute, relative);
+    };
+    const auto pressButton = [&]
+    {
+        std::string out, err;
+        ASSERT_EQ(Ctl({"play", Recording("pad.evemu")}, out, &err), 0) << err;
+    };
+    std::string out, err;
+    ASSERT_EQ(Ctl({"set", "tablet:0", "tablet-button-1", "11"}, out, &err), 0) << err;
+    std::size_t penSeen = 0, mouseSeen = 0;
+    auto [absolute, relative] = pointerMoves(penSeen, mouseSeen);
+    EXPECT_GT(absolute, 10U);
+    EXPECT_EQ(relative, 0U) << "pen mode as set";
+    pressButton();
+    std::tie(absolute, relative) = pointerMoves(penSeen, mouseSeen);
+    EXPECT_EQ(absolute, 0U);
+    EXPECT_GT(relative, 10U) << "the mode toggled by the tablet's button";
+    pressButton();
+    std::tie(absolute, relative) = pointerMoves(penSeen, mouseSeen);
+    EXPECT_GT(absolute, 10U) << "toggled back";
+    EXPECT_EQ(relative, 0U);
+
+    // The display toggle, with the pane's two screens: the first screen, then the desktop.
+    std::vector<std::uint8_t> screens(32);
+    const std::int32_t numbers[] = {0, 0, 1600, 1200, 1600, 0, 1600, 1200};
+    std::memcpy(screens.data(), numbers, sizeof numbers);
+    ASSERT_EQ(Send(kCmdSet, {K(1, 0), K(16, 0), K(283)}, screens), kNoErr);
+    ASSERT_EQ(Ctl({"set", "tablet:0", "tablet-button-1", "31"}, out, &err), 0) << err;
+    // The share of the desktop's width the next stroke covers, from its left to its right.
+    std::size_t framesSeen =
+        FramesOf(Read(CVirtualRecorder::PathOf(mOut.Path(), EVirtualDevice::kPen))).size();
+    const auto across = [&]
+    {
+        Play();
+        const SRecorded pen = Read(CVirtualRecorder::PathOf(mOut.Path(), EVirtualDevice::kPen));
+        const double width = pen.device.Axis(ABS_X).maximum + 1.0;
+        double left = 1, right = 0;
+        const std::vector<STabletFrame> frames = FramesOf(pen);
+        for (std::size_t i = framesSeen; i < frames.size(); ++i)
+            if (frames[i].InProximity())
+            {
+                left = std::min(left, frames[i].x / width);
+                right = std::max(right, frames[i].x / width);
+            }
+        framesSeen = frames.size();
+        return std::make_pair(left, right);
+    };
+    auto [left, right] = across();
+    EXPECT_LT(left, 0.5);
+    EXPECT_GT(right, 0.5) << "the whole desktop, as set";
+    pressButton();
+    std::tie(left, right) = across();
+    EXPECT_LE(right, 0.5 + 0.001) << "the first screen";
+    pressButton();
+    std::tie(left, right) = across();
+    EXPECT_GE(left, 0.5 - 0.001) << "the second screen";
+    pressButton();
+    std::tie(left, right) = across();
+    EXPECT_LT(left, 0.5);
+    EXPECT_GT(right, 0.5) << "the whole desktop again";
 }
 
 TEST_F(AppliedSettingsTest, AMonitorOfTheScreensThePaneReports)

@@ -6,9 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QPushButton>
 #include <QTabWidget>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -187,6 +192,65 @@ TEST_F(PaneEndToEnd, WithoutADriverTheMessageShowsThenThePaneOnceOneStarts)
     ExpectControlsShowTheTree();
 }
 
+TEST_F(PaneEndToEnd, TheNoDriverMessagesButtonStartsTheDriverAndTheSettingsFollow)
+{
+    // The user's session as the test lays it out: a systemctl that has the driver's unit or
+    // has none, and tabletdriverd along PATH (noting its process and how it was started).
+    struct SCase
+    {
+        const char* what;
+        bool unit;
+    };
+    for (const SCase& test : {SCase{"no user unit: the program itself", false},
+                              SCase{"through the user unit", true}})
+    {
+        SCOPED_TRACE(test.what);
+        CTempFolder bin;
+        const std::string noted = bin.File("started");
+        std::ofstream(bin.File("tabletdriverd"))
+            << "#!/bin/sh\necho \"$$ $STARTER $*\" > '" << noted << "'\nexec '"
+            << CTabletDriverProcess::DriverPath() << "' \"$@\"\n";
+        std::ofstream(bin.File("systemctl"))
+            << "#!/bin/sh\n"
+            << (test.unit ? "[ \"$2\" = start ] && STARTER=unit '" + bin.File("tabletdriverd") +
+                                "' --kernel-tablets 2>/dev/null &\nexit 0\n"
+                          : std::string("exit 1\n"));
+        for (const char* name : {"tabletdriverd", "systemctl"})
+            std::filesystem::permissions(bin.File(name), std::filesystem::perms::owner_all);
+        const StEnvironmentVariable path("PATH", bin.Path() + ":" + std::getenv("PATH"));
+        const StEnvironmentVariable home("HOME", prefs.Path());
+        const StEnvironmentVariable config("XDG_CONFIG_HOME", prefs.Path());
+
+        StartPane();
+        ASSERT_FALSE(Pane().DriverLoaded());
+        auto* button = Pane().MainView()->findChild<QPushButton*>("mStartDriverButton");
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        button->click();
+        EXPECT_TRUE(WaitFor([&] { return host->StartCount() == 2; }, 10000));
+        // The driver answers; this machine has no tablet for it to drive.
+        auto* message = Pane().MainView()->findChild<QLabel*>("mMessageField");
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->text().contains("No tablet is connected")) << message->text().toStdString();
+        EXPECT_EQ(Pane().MainView()->findChild<QPushButton*>("mStartDriverButton"), nullptr);
+
+        std::ifstream in(noted);
+        pid_t pid = 0;
+        std::string starter, option;
+        in >> pid >> starter;
+        if (!test.unit)
+            option = std::exchange(starter, std::string());
+        else
+            in >> option;
+        EXPECT_EQ(starter, test.unit ? "unit" : "");
+        EXPECT_EQ(option, "--kernel-tablets");
+        host.reset();
+        ASSERT_GT(pid, 0);
+        ::kill(pid, SIGTERM);
+        EXPECT_TRUE(WaitFor([&] { return ::kill(pid, 0) != 0; }, 10000)) << "the driver ends";
+    }
+}
+
 TEST_F(PaneEndToEnd, StartupFailuresSayWhatTheyAreAboutOnceAndAboutAndDiagnosticsStillOpen)
 {
     const std::string profiles = PENVIA_SOURCE_DIR "/driver/profiles/";
@@ -232,7 +296,7 @@ TEST_F(PaneEndToEnd, StartupFailuresSayWhatTheyAreAboutOnceAndAboutAndDiagnostic
         {"no driver",
          false,
          {},
-         {"not running", "Start the tablet driver"},
+         {"tabletdriverd) is not running", "systemctl --user enable --now tabletdriverd"},
          "Not running",
          nullptr},
     };

@@ -3,6 +3,7 @@
 
 #include "PrefPane/Source/Common/Xonly/CMacOSXEventTranslator.h"
 #include "PrefPane/Source/Common/Xonly/CMacOSXStringManager.h"
+#include "PrefPane/Source/Common/Xonly/ODriverStarter.h"
 #include "PrefPane/Source/Common/Xonly/MasterDictionary.h"
 #include "PrefPane/Source/Common/Xonly/OControlAdapters.h"
 #include "PrefPane/Source/Common/Xonly/OKolvoWindowController.h"
@@ -225,6 +226,8 @@ void com_kolvo_OTabletPrefPane::ShowStartupMessage(OSErr16 result)
             field->setParent(parent);
             field->setGeometry(mTabView->geometry().x(), 200, mTabView->geometry().width(), 68);
         }
+        if (result != kErrNoTablet && result != kErrVersionMismatch)
+            AddStartDriverButton(layout, field);
         mTabView->hide();
         // A pane started again goes into a window on screen: the message takes its place there
         // at once, not at the next turn of the event loop (a layout shows a widget added to a
@@ -242,6 +245,44 @@ void com_kolvo_OTabletPrefPane::ShowStartupMessage(OSErr16 result)
         defaults->hide();
     if (mHelpButton)
         mHelpButton->hide();
+}
+
+void com_kolvo_OTabletPrefPane::AddStartDriverButton(QBoxLayout* layout, QLabel* message)
+{
+    auto* button = new QPushButton(Localized(kStartDriverString));
+    button->setObjectName(QStringLiteral("mStartDriverButton"));
+    if (layout != nullptr)
+    {
+        // The message and the button together in the middle of the page.
+        message->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        const int below = layout->indexOf(message) + 1;
+        layout->insertWidget(below, button, 0, Qt::AlignHCenter);
+        layout->insertStretch(below + 1, 1);
+    }
+    else
+    {
+        button->setParent(message->parentWidget());
+        button->adjustSize();
+        button->move(message->geometry().center().x() - button->width() / 2,
+                     message->geometry().bottom() + 8);
+    }
+    button->show();
+    // The host sees the driver answer and starts the pane again with the settings.
+    connect(button, &QPushButton::clicked, this,
+            [this, button]
+            {
+                ODriverStarter::SStarted started;
+                QString error;
+                if (ODriverStarter::Start(started, error))
+                {
+                    button->setEnabled(false);
+                    return;
+                }
+                if (mMessageField)
+                    mMessageField->setText(Localized(kNoDriverString) + u'\n' +
+                                           Localized(kStartDriverFailedString).arg(error));
+            });
+    mStartDriverButton = button;
 }
 
 bool com_kolvo_OTabletPrefPane::DriverAnswers() const

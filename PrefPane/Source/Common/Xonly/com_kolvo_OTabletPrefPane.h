@@ -12,6 +12,7 @@
 #include <memory>
 
 class MasterDictionary;
+class QBoxLayout;
 struct FileVersion;
 
 /// The pane the host loads. Its main view is the bundle's main interface file: the tab view
@@ -36,6 +37,8 @@ public:
     static constexpr std::int32_t kHelpItemTag = 1108;
     static constexpr const char* kHelpDocFullPathFormatString = "Manual_Halv_OSX_%1";
     static constexpr const char* kNoDriverString = "No driver error.";
+    static constexpr const char* kStartDriverString = "Start driver button";
+    static constexpr const char* kStartDriverFailedString = "Start driver failed";
     static constexpr const char* kNoTabletString = "No compatible tablet string.";
     static constexpr const char* kVersionMismatchString = "Version mismatch string.";
     static constexpr const char* kUnknownVersionString = "Unknown driver version";
@@ -94,6 +97,8 @@ public:
     QTabWidget* tabView() const { return mTabView.data(); }
     /// The start-up message shown in the tab view's place, or none.
     QLabel* messageField() const { return mMessageField.data(); }
+    /// The button under the no-driver message that starts the driver; none otherwise.
+    QPushButton* startDriverButton() const { return mStartDriverButton.data(); }
     QPushButton* helpButton() const { return mHelpButton.data(); }
 
 private:
@@ -103,6 +108,8 @@ private:
     /// major.minor.bug-fix of a version.
     static QString VersionText(const FileVersion& version);
     void ShowStartupMessage(OSErr16 result);
+    /// The button under the no-driver message (in layout, else placed under message).
+    void AddStartDriverButton(QBoxLayout* layout, QLabel* message);
     void ShowUndoState() override;
     void LoadCommonDialogs(const std::filesystem::path& resources);
 
@@ -113,6 +120,7 @@ private:
     QPointer<QPushButton> mAboutButton;
     QPointer<QPushButton> mUndoButton;
     QPointer<QLabel> mMessageField;
+    QPointer<QPushButton> mStartDriverButton;
     MasterDictionary* mControlDictionary = nullptr;
     QString mLoadError;
     std::filesystem::path mResources;
