@@ -1,5 +1,6 @@
 // penvia: shows the tablet settings pane in a window of its own.
 #include "host/OPaneHost.h"
+#include "host/UDisplayEnvironment.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -88,13 +89,6 @@ int Fail(const std::string& message)
     return 1;
 }
 
-bool HasDisplay()
-{
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
-            return true;
-    return false;
-}
 } // namespace
 
 /// Whether the command line names an option, before Qt has taken its own.
@@ -121,7 +115,7 @@ int main(int argc, char** argv)
         std::printf("penvia %s\n", PENVIA_VERSION);
         return 0;
     }
-    if (!HasDisplay() && !Names(argc, argv, {"-platform", "--platform"}))
+    if (!UDisplayEnvironment::HasDisplay() && !Names(argc, argv, {"-platform", "--platform"}))
     {
         if (!Names(argc, argv, {"--screenshot"}))
             return Fail("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "

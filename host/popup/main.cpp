@@ -1,5 +1,6 @@
 // penvia-popup: shows a tablet's pop-up menu at the pointer, as the driver asks it to.
 #include "driver/CTabletCtl.h"
+#include "host/UDisplayEnvironment.h"
 #include "host/popup/OPopupMenuWindow.h"
 
 #include <QApplication>
@@ -65,13 +66,6 @@ std::string Said(const std::string& text)
     return out;
 }
 
-bool HasDisplay()
-{
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
-            return true;
-    return false;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,7 +105,7 @@ int main(int argc, char** argv)
         return Fail(2, "the application is an identifier (a whole number; 0 for all "
                        "applications), not " +
                            operands[1]);
-    if (!HasDisplay())
+    if (!UDisplayEnvironment::HasDisplay())
         return Fail(2, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
 
     std::ostringstream said;

@@ -139,18 +139,27 @@ private:
     xcb_atom_t mActive = XCB_ATOM_NONE, mPid = XCB_ATOM_NONE;
 };
 
+/// Starts an X server of the test's own and the window manager's part on it; skips the test
+/// where there is no Xvfb.
+void StartXServer(std::unique_ptr<CXvfb>& server, std::unique_ptr<CWindowManager>& manager)
+{
+    if (!OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    server = std::make_unique<CXvfb>(1280, 800);
+    ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
+    manager = std::make_unique<CWindowManager>(server->Display());
+}
+
 /// A test of its own X server, with $DISPLAY naming it.
 class XServerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!OnPath("Xvfb"))
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-        mpServer = std::make_unique<CXvfb>(1280, 800);
-        ASSERT_FALSE(mpServer->Display().empty()) << "Xvfb did not start";
+        StartXServer(mpServer, mpManager);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         mpDisplay = std::make_unique<StEnvironmentVariable>("DISPLAY", mpServer->Display());
-        mpManager = std::make_unique<CWindowManager>(mpServer->Display());
     }
 
     std::unique_ptr<CXvfb> mpServer;
@@ -231,11 +240,9 @@ class FrontApplicationTest : public DriverProcessTest
 protected:
     void SetUp() override
     {
-        if (!OnPath("Xvfb"))
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-        mpServer = std::make_unique<CXvfb>(1280, 800);
-        ASSERT_FALSE(mpServer->Display().empty()) << "Xvfb did not start";
-        mpManager = std::make_unique<CWindowManager>(mpServer->Display());
+        StartXServer(mpServer, mpManager);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         mDriver.UseDisplay(mpServer->Display());
         StartDriver({"--virtual-record", mOut.Path(), "--device-recording",
                      Recording("pen-tablet.evemu"), "--device-recording", Recording("pad.evemu")});
