@@ -72,15 +72,24 @@ OSErr16 CMappingRequests::Rectangle(const SStoreRequest& request)
     };
     if (screen)
     {
+        // A display chosen: the tool maps to that display's screen, whatever the portion. The
+        // display toggle of a real tablet's buttons maps its tools elsewhere for now: the
+        // picture shows where they go.
+        const SDisplayProfile* shown = nullptr;
+        const std::size_t tablet = request.target.tabletIndex;
         const auto& displays = request.store.Profile().displays;
         const std::int64_t kind = UValueBytes::ToInteger(Current(side, side.kind, kParamAreaKind));
         const std::int64_t monitor =
             UValueBytes::ToInteger(Current(side, side.kind, kParamMonitor));
-        // A display chosen: the tool maps to that display's screen, whatever the portion.
-        if (kind != kAreaWholeDesktop &&
-            InRange(monitor, 1, static_cast<std::int64_t>(displays.size())))
+        if (tablet < request.store.Profile().tablets.size() &&
+            request.store.Runtime(tablet).toggledScreen)
+            shown = &*request.store.Runtime(tablet).toggledScreen;
+        else if (kind != kAreaWholeDesktop &&
+                 InRange(monitor, 1, static_cast<std::int64_t>(displays.size())))
+            shown = &displays[static_cast<std::size_t>(monitor - 1)];
+        if (shown != nullptr)
         {
-            const SDisplayProfile& d = displays[static_cast<std::size_t>(monitor - 1)];
+            const SDisplayProfile& d = *shown;
             const std::string rect =
                 UValueBytes::Int32s({d.y, d.x, FarEdge(d.y, d.height), FarEdge(d.x, d.width)});
             std::memcpy(request.value.data(), rect.data(), kRectSize);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
         /// whether it is unplugged now (its settings stay, ready for its return).
         std::string identity;
         bool unplugged = false;
+        /// The screen a real tablet's display toggle maps its tools onto for now, which the
+        /// mapping picture shows; none while the mapping is as set.
+        std::optional<SDisplayProfile> toggledScreen;
     };
     static constexpr std::uint16_t kNone16 = 0xFFFF;
     /// Indexes of records travel in 16 bits and stay taken when a record is deleted.

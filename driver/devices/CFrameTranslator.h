@@ -105,6 +105,15 @@ public:
 
     /// Whether the mode toggle has turned the tool's mapping mode around.
     bool ModeToggled() const { return mModeToggled; }
+    /// The screen area the display toggle has turned the mapping to, in desktop pixels; false
+    /// while the mapping is as set.
+    bool DisplayToggled(SScreenRect& area) const
+    {
+        if (mDisplayStep < 0)
+            return false;
+        area = ScreenArea();
+        return true;
+    }
 
     /// Whose pop-up menu a button with the Pop-up Menu function shows: the tablet's index and
     /// the application in front (0: all applications).

@@ -221,6 +221,7 @@ void CRealTablets::Detach(const std::string& group)
         for (const SDevice& device : tablet.devices)
             if (device.handle)
                 mUnwatch(device.handle->Fd());
+    mStore.Runtime(tablet.index).toggledScreen.reset();
     mStore.DetachTablet(tablet.index);
     mLog("detached tablet " + std::to_string(tablet.index));
     mTablets.erase(it);
@@ -300,7 +301,26 @@ OSErr16 CRealTablets::PerformMenuEntry(std::size_t index, const SSettingsNode& e
     CToolSettingsReader::ReadMenuEntry(entry, button);
     (*it)->translator->PerformMenuEntry(button);
     mpOutput->Flush();
+    ShowToggles(**it);
     return kNoErr;
+}
+
+void CRealTablets::ShowToggles(const STablet& tablet)
+{
+    SScreenRect area;
+    const bool toggled = tablet.translator && tablet.translator->DisplayToggled(area);
+    std::optional<SDisplayProfile>& shown = mStore.Runtime(tablet.index).toggledScreen;
+    if (!toggled)
+        return shown.reset();
+    if (shown && shown->x == area.x && shown->y == area.y && shown->width == area.width &&
+        shown->height == area.height)
+        return;
+    SDisplayProfile screen;
+    screen.x = area.x;
+    screen.y = area.y;
+    screen.width = area.width;
+    screen.height = area.height;
+    shown = screen;
 }
 
 void CRealTablets::Feed(STablet& tablet, SDevice& device, std::span<const SInputEvent> events)
@@ -331,6 +351,7 @@ void CRealTablets::Feed(STablet& tablet, SDevice& device, std::span<const SInput
             tablet.translator->PadFrame(device.assembler.Frame());
         }
     }
+    ShowToggles(tablet);
 }
 
 void CRealTablets::PenFrame(STablet& tablet, const SInputDevice& pen, const STabletFrame& frame)

@@ -137,6 +137,8 @@ private:
     void AttachNodes(const std::string& group);
     void OnUdevNotices();
     void LogOnce(const std::string& line);
+    /// Tells the store where the tablet's display toggle maps for now, when that changed.
+    void ShowToggles(const STablet& tablet);
 
     CSettingsStore& mStore;
     std::function<void(const std::string&)> mLog;

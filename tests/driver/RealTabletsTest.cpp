@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -520,19 +521,33 @@ TEST_F(AppliedSettingsTest, TheTabletsButtonsToggleTheModeAndTheDisplayAsThePens
         framesSeen = frames.size();
         return std::make_pair(left, right);
     };
+    // The mapping picture's screen rectangle (top, left, bottom, right) of the pen's mapping.
+    const auto pictured = [&]
+    {
+        std::array<std::int32_t, 4> rect{};
+        EXPECT_EQ(Get({K(2, 0), K(12), K(5, 0, kAddrMode5), K(19, 0, kAddrMode5), K(21, 2), K(242)},
+                      rect),
+                  kNoErr);
+        return rect;
+    };
     auto [left, right] = across();
     EXPECT_LT(left, 0.5);
     EXPECT_GT(right, 0.5) << "the whole desktop, as set";
     pressButton();
     std::tie(left, right) = across();
     EXPECT_LE(right, 0.5 + 0.001) << "the first screen";
+    EXPECT_EQ(pictured(), (std::array<std::int32_t, 4>{0, 0, 1199, 1599}));
     pressButton();
     std::tie(left, right) = across();
     EXPECT_GE(left, 0.5 - 0.001) << "the second screen";
+    EXPECT_EQ(pictured(), (std::array<std::int32_t, 4>{0, 1600, 1199, 3199}));
     pressButton();
     std::tie(left, right) = across();
     EXPECT_LT(left, 0.5);
     EXPECT_GT(right, 0.5) << "the whole desktop again";
+    EXPECT_EQ(pictured(), (std::array<std::int32_t, 4>{0, 0, 1199, 3199}));
+    pressButton();
+    EXPECT_EQ(pictured(), (std::array<std::int32_t, 4>{0, 0, 1199, 1599})) << "round again";
 }
 
 TEST_F(AppliedSettingsTest, AMonitorOfTheScreensThePaneReports)
