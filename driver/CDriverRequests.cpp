@@ -120,6 +120,27 @@ OSErr16 CDriverRequests::DisplayName(const SStoreRequest& request)
     return kNoErr;
 }
 
+OSErr16 CDriverRequests::FrontApplication(const SStoreRequest& request)
+{
+    if (!request.IsGet())
+        return request.ReadOnly(0);
+    if (request.value.size() != kNameSize)
+        return kErrMalformed;
+    std::string name;
+    if (const std::uint32_t appId = request.store.FrontApplication(); appId != 0)
+        for (const auto& app : request.store.Applications().entries)
+            if (app->appId == appId)
+                if (const std::string* stored = app->FindCurrent(kParamAppName, 0))
+                    name = stored->substr(0, stored->find('\0'));
+    UValueBytes::ToWire(kNameSpec, name, request.value);
+    return kNoErr;
+}
+
+OSErr16 CDriverRequests::FollowsFront(const SStoreRequest& request)
+{
+    return request.ReadOnly(request.store.FollowsFront() ? 1 : 0);
+}
+
 OSErr16 CDriverRequests::DesktopScreens(const SStoreRequest& request)
 {
     if (!request.IsGet() && !request.IsSet())

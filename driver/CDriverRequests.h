@@ -24,4 +24,8 @@ public:
     /// (283): the screens a client reports, and what it reported last; see
     /// kParamDesktopScreens.
     static OSErr16 DesktopScreens(const SStoreRequest& request);
+    /// kParamFrontApplication: the name of the application in front, read only.
+    static OSErr16 FrontApplication(const SStoreRequest& request);
+    /// kParamFollowsFront: whether the driver follows the window in front, read only.
+    static OSErr16 FollowsFront(const SStoreRequest& request);
 };

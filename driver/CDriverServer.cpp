@@ -194,6 +194,7 @@ void CDriverServer::StartActiveWindow()
         return;
     }
     mpTablets->SetFrontWindow(mpActiveWindow->Window());
+    mStore.SetFrontApplicationSource([this] { return mpTablets->FrontApplication(); });
     const int fd = mpActiveWindow->Fd();
     mpPort->Watch(fd,
                   [this, fd]
@@ -207,6 +208,7 @@ void CDriverServer::StartActiveWindow()
                            "applications apply");
                       mpPort->Unwatch(fd);
                       mpActiveWindow.reset();
+                      mStore.SetFrontApplicationSource(nullptr);
                   });
 }
 

@@ -50,6 +50,8 @@ const SRequestRoute kRoutes[] = {
     {K::kSystem, kParamDisplayCount, CDriverRequests::DisplayCount, &kSpecU2},
     {K::kSystem, kParamDisplayName, CDriverRequests::DisplayName, &kSpecName},
     {K::kSystem, kParamDesktopScreens, CDriverRequests::DesktopScreens, &kSpecScreens},
+    {K::kSystem, kParamFrontApplication, CDriverRequests::FrontApplication, &kSpecName},
+    {K::kSystem, kParamFollowsFront, CDriverRequests::FollowsFront, &kSpecU1},
     // Applications.
     {K::kAppContainer, kParamCount, CApplicationRequests::Count, &kSpecU2},
     {K::kAppContainer, kParamAttachedCount, CApplicationRequests::Count, &kSpecU2},

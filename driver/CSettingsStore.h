@@ -145,6 +145,20 @@ public:
         return mMenuEntryPerformer ? mMenuEntryPerformer(tablet, entry) : kErrNotSupported;
     }
 
+    /// Where the application in front comes from: its identifier (0 for none of the driver's
+    /// applications) while the driver follows the window in front; without a source the
+    /// platform tells none and the settings for all applications apply.
+    void SetFrontApplicationSource(std::function<std::uint32_t()> source)
+    {
+        mFrontApplicationSource = std::move(source);
+    }
+    bool FollowsFront() const { return static_cast<bool>(mFrontApplicationSource); }
+    /// The application in front whose settings apply; 0 for all applications.
+    std::uint32_t FrontApplication() const
+    {
+        return mFrontApplicationSource ? mFrontApplicationSource() : 0;
+    }
+
     SSettingsNode& Root() { return *mpRoot; }
     /// The application list (18) of the root.
     SSettingsNode& Applications();
@@ -207,4 +221,5 @@ private:
     std::vector<SDisplayProfile> mReportedScreens;
     std::function<void()> mScreensReportedHandler;
     MenuEntryPerformer mMenuEntryPerformer;
+    std::function<std::uint32_t()> mFrontApplicationSource;
 };

@@ -56,6 +56,8 @@ constexpr EParameterIdentifier kParamToolNumber = 37;
 constexpr EParameterIdentifier kParamToolSerial = 38;
 constexpr EParameterIdentifier kParamToolType = 115;
 constexpr EParameterIdentifier kParamAppId = 116;
+constexpr EParameterIdentifier kParamAppName = 117;     ///< flat string: what people call it
+constexpr EParameterIdentifier kParamAppLongName = 118; ///< flat string: an application ID or path
 
 /// The driver's own requests.
 constexpr EParameterIdentifier kParamSave = 102;    ///< a 1-byte read saves the preferences
@@ -92,3 +94,11 @@ constexpr std::size_t kMaxDesktopScreens = 16;
 /// device is not driven (no real or recorded tablet attached) answers kErrNotSupported; any
 /// data, or another command, answers kErrMalformed or kErrNotSupported.
 constexpr EParameterIdentifier kParamPerformEntry = 284;
+/// Read-only, on the system object: the name of the application in front whose own settings
+/// the real tablets use now (a flat string of 256 bytes), empty while those for all
+/// applications apply.
+constexpr EParameterIdentifier kParamFrontApplication = 285;
+/// Read-only, on the system object: 1 byte, 1 when the driver follows the window in front (an
+/// X display tells it), 0 where the platform tells no application, so that the settings for
+/// all applications always apply.
+constexpr EParameterIdentifier kParamFollowsFront = 286;

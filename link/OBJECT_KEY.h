@@ -19,7 +19,7 @@ using EParameterIdentifier = std::uint16_t;
 
 constexpr std::uint16_t kMaxKeySegments = 9;   ///< used segments a path may hold
 constexpr std::uint16_t kKeySlots = 10;        ///< slots of a path; the last is always empty
-constexpr std::uint16_t kMaxParameterId = 284; ///< the highest parameter the driver knows
+constexpr std::uint16_t kMaxParameterId = 286; ///< the highest parameter the driver knows
 
 /// One key segment: 12 bytes, laid out in memory exactly as on the wire.
 struct OBJECT_KEY

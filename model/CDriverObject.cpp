@@ -10,6 +10,7 @@
 #include "values/CDriverData.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -120,6 +121,30 @@ OSErr16 CDriverObject::ReportDesktopScreens(const std::vector<SDesktopScreen>& s
     key.AddKey(kParamDesktopScreens, 0);
     return key.Execute(kCmdSet, static_cast<std::uint16_t>(numbers.size() * sizeof(std::int32_t)),
                        numbers.empty() ? nullptr : numbers.data());
+}
+
+OSErr16 CDriverObject::FrontApplication(std::string& name, bool& follows)
+{
+    const auto key = [this](EParameterIdentifier parameter)
+    {
+        CDataKey system(Key());
+        system.AddKey(kParamDriver, 0);
+        system.AddKey(kParamSystem, 0);
+        system.AddKey(parameter, 0);
+        return system;
+    };
+    std::array<char, 256> text{};
+    std::uint8_t following = 0;
+    if (const OSErr16 err = key(kParamFollowsFront).Execute(kCmdGet, sizeof following, &following);
+        err != kNoErr)
+        return err;
+    if (const OSErr16 err = key(kParamFrontApplication).Execute(kCmdGet, text.size(), text.data());
+        err != kNoErr)
+        return err;
+    text.back() = '\0';
+    name = text.data();
+    follows = following != 0;
+    return kNoErr;
 }
 
 OSErr16 CDriverObject::CheckVersions(const FileVersion& driver, const FileVersion& pane)

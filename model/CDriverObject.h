@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CAppObject;
@@ -88,6 +89,11 @@ public:
     /// driver that cannot ask the desktop maps to these. Screens past the sixteenth are left
     /// out. The write's result; a driver older than this request refuses it.
     OSErr16 ReportDesktopScreens(const std::vector<SDesktopScreen>& screens);
+    /// The application in front whose own settings the driver's real tablets use (empty: those
+    /// for all applications), and whether the driver follows the window in front at all
+    /// (kParamFrontApplication, kParamFollowsFront). The first failed read; a driver older
+    /// than these requests refuses them.
+    OSErr16 FrontApplication(std::string& name, bool& follows);
 
     /// Whether a driver of version driver works with a pane of version pane: 0 or
     /// kErrVersionMismatch.

@@ -131,6 +131,11 @@ bool CKolvoControlPanel::DriverAnswersOtherwise()
     return HeldTabletIndexes() != mStartTablets;
 }
 
+OSErr16 CKolvoControlPanel::FrontApplication(std::string& name, bool& follows)
+{
+    return sDriverRoot ? sDriverRoot->FrontApplication(name, follows) : kErrNoDriverInterface;
+}
+
 OSErr16 CKolvoControlPanel::ReportDesktopScreens(
     const std::vector<CDriverObject::SDesktopScreen>& screens)
 {

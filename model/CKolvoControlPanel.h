@@ -63,6 +63,9 @@ public:
     /// ask the desktop maps to them (CDriverObject::ReportDesktopScreens). The write's result;
     /// kErrNoDriverInterface before start-up made the driver root.
     OSErr16 ReportDesktopScreens(const std::vector<CDriverObject::SDesktopScreen>& screens);
+    /// The application in front as the driver tells it (CDriverObject::FrontApplication);
+    /// kErrNoDriverInterface before start-up made the driver root.
+    static OSErr16 FrontApplication(std::string& name, bool& follows);
 
 private:
     /// The start-up steps; Init notes what the driver answered.

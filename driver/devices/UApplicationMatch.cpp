@@ -2,6 +2,7 @@
 #include "driver/devices/UApplicationMatch.h"
 
 #include "driver/SSettingsNode.h"
+#include "link/DriverProtocol.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +11,6 @@
 
 namespace
 {
-constexpr std::uint16_t kParamAppName = 117;
-constexpr std::uint16_t kParamAppLongName = 118;
-
 std::string Lower(std::string_view text)
 {
     std::string lower(text);

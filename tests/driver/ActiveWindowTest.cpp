@@ -12,6 +12,7 @@
 #include "tests/support/CXvfb.h"
 #include "tests/support/StEnvironmentVariable.h"
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <poll.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -219,6 +221,19 @@ TEST_F(ActiveWindowTest, FollowsTheActiveWindowAndTellsItsClassAndProgram)
     EXPECT_FALSE(active->ReadChanges());
 }
 
+TEST_F(DriverProcessTest, WithoutAnXDisplayTheDriverSaysItFollowsNoWindow)
+{
+    std::array<char, 256> name{'x'};
+    std::uint8_t follows = 9;
+    EXPECT_EQ(Get({K(1, 0), K(16, 0), K(kParamFrontApplication)}, name), kNoErr);
+    EXPECT_EQ(Get({K(1, 0), K(16, 0), K(kParamFollowsFront)}, follows), kNoErr);
+    EXPECT_EQ(std::string(name.data()), "");
+    EXPECT_EQ(follows, 0);
+    std::uint8_t one = 1;
+    EXPECT_EQ(Set({K(1, 0), K(16, 0), K(kParamFollowsFront)}, one), kErrNotSupported)
+        << "read only";
+}
+
 TEST(ActiveWindow, NoDisplayGivesNoneWithAReason)
 {
     const StEnvironmentVariable display("DISPLAY", std::nullopt);
@@ -284,6 +299,15 @@ protected:
                 keys.push_back(event.code);
         return std::vector<std::uint16_t>(keys.begin() + static_cast<std::ptrdiff_t>(mSeen), keys.end());
     }
+    /// The application in front as the driver tells it, and whether it follows the window.
+    static std::pair<std::string, int> Front()
+    {
+        std::array<char, 256> name{};
+        std::uint8_t follows = 9;
+        EXPECT_EQ(Get({K(1, 0), K(16, 0), K(kParamFrontApplication)}, name), kNoErr);
+        EXPECT_EQ(Get({K(1, 0), K(16, 0), K(kParamFollowsFront)}, follows), kNoErr);
+        return {std::string(name.data()), follows};
+    }
     /// What the last stroke typed, and the next stroke starts from there.
     std::vector<std::uint16_t> Typed()
     {
@@ -313,10 +337,13 @@ TEST_F(FrontApplicationTest, TheSameSwitchSendsTheKeystrokeOfTheApplicationInFro
     const std::vector<std::uint16_t> forAll = {KEY_LEFTCTRL, KEY_Z};
     const std::vector<std::uint16_t> forKrita = {KEY_LEFTCTRL, KEY_X};
     EXPECT_EQ(Typed(), forAll) << "no window in front";
+    EXPECT_EQ(Front(), (std::pair<std::string, int>{"", 1}));
     mpManager->Activate(paint);
     EXPECT_EQ(Typed(), forKrita);
+    EXPECT_EQ(Front(), (std::pair<std::string, int>{"Krita", 1}));
     mpManager->Activate(editor);
     EXPECT_EQ(Typed(), forAll) << "an application the driver does not know";
+    EXPECT_EQ(Front(), (std::pair<std::string, int>{"", 1}));
     mpManager->Activate(paint);
     EXPECT_EQ(Typed(), forKrita);
 }

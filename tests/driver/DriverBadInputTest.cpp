@@ -109,9 +109,9 @@ TEST_F(DriverProcessTest, MalformedRequestsAreAnswered513AndChangeNothing)
             std::memcpy(tooDeep.data() + 12 * i, &T, sizeof T);
         rows.push_back({"ten used segments", tooDeep});
         auto parameter = packet;
-        const std::uint16_t tooHigh = 285;
+        const std::uint16_t tooHigh = kMaxParameterId + 1;
         std::memcpy(parameter.data() + 12 + 4, &tooHigh, 2);
-        rows.push_back({"parameter 285", parameter});
+        rows.push_back({"a parameter past the last", parameter});
         auto huge = packet;
         huge.resize(70000);
         const std::uint32_t size = static_cast<std::uint32_t>(huge.size() - 136);

@@ -218,6 +218,7 @@ TEST(KeyPathText, ParsesNamesSelectorsAndModes)
         const char* text;
         const char* formatted; ///< nullptr: refused
     };
+    const std::string pastTheLast = std::to_string(kMaxParameterId + 1);
     const SRow rows[] = {
         {"/", "/"},
         {"tablet:0/29", "/2/29"},
@@ -225,7 +226,7 @@ TEST(KeyPathText, ParsesNamesSelectorsAndModes)
         {"2/12/5:0x4d2@id/19:7@id/19:1", "/2/12/5:1234@id/19:7@id/19:1"},
         {"2/12/5@m5/19@m5", "/2/12/5@m5/19@m5"},
         {"controls:7@kind/area:1@kind", "/23:7@kind/24:1@kind"},
-        {"285", nullptr},
+        {pastTheLast.c_str(), nullptr},
         {"0", nullptr},
         {"2//29", nullptr},
         {"2:-1", nullptr},

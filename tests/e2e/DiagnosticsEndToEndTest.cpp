@@ -141,6 +141,20 @@ TEST_F(DiagnosticsEndToEnd, ATabletUnpluggedWhileShownLeavesTheDialogUsable)
     ExpectControlsShowTheTree();
 }
 
+TEST_F(DiagnosticsEndToEnd, SaysWhoseSettingsTheTabletsUse)
+{
+    // A driver with no X display to follow: the settings for all applications, always.
+    ASSERT_TRUE(StartDriver());
+    StartPane();
+    QDialog* dialog = OpenDiagnostics();
+    ASSERT_NE(dialog, nullptr);
+    auto* line = dialog->findChild<QLabel*>("mFrontApplication");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().contains("for all applications, always")) << line->text().toStdString();
+    EXPECT_TRUE(line->text().contains("X11")) << line->text().toStdString();
+}
+
 TEST_F(DiagnosticsEndToEnd, TheCalibrationButtonShowsOnlyForTabletsWithCalibration)
 {
     const struct

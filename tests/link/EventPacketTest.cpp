@@ -103,7 +103,8 @@ TEST(EventPacket, ValidityChecks)
         {"signature", [](CEventPacket& p, std::uint8_t*) { p.signature[1] = 'Y'; }, kErrMalformed},
         {"no current key", [](CEventPacket& p, std::uint8_t*) { p.currentKey = nullptr; },
          kErrMissingPointer},
-        {"parameter 285", [](CEventPacket& p, std::uint8_t*) { p.AddKey(285, 0); }, kErrMalformed},
+        {"a parameter past the last",
+         [](CEventPacket& p, std::uint8_t*) { p.AddKey(kMaxParameterId + 1, 0); }, kErrMalformed},
         {"cursor after the last segment",
          [](CEventPacket& p, std::uint8_t*)
          {

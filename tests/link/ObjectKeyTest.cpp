@@ -92,8 +92,8 @@ TEST(ObjectKeyArrays, ValidityRule)
         OSErr16 result;
     } rows[] = {
         {"empty path", {}, kNoErr},
-        {"second parameter 284", {Segment(2), Segment(284)}, kNoErr},
-        {"second parameter 285", {Segment(2), Segment(285)}, kErrMalformed},
+        {"second parameter the last", {Segment(2), Segment(kMaxParameterId)}, kNoErr},
+        {"second parameter past the last", {Segment(2), Segment(kMaxParameterId + 1)}, kErrMalformed},
         {"nine used", std::vector<OBJECT_KEY>(9, Segment(1)), kNoErr},
         {"ten used", std::vector<OBJECT_KEY>(10, Segment(1)), kErrMalformed},
         {"bad parameter after the terminator is ignored",

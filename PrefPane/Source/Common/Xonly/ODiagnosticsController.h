@@ -9,7 +9,9 @@
 
 /// The diagnostics sheet. Its readings refresh every 0.1 s, five times as often as the other
 /// dialogs, so that they follow the pen, also while the user holds a control; its tablet
-/// pop-up chooses the tablet they come from.
+/// pop-up chooses the tablet they come from. It also says whose settings the tablets use now:
+/// those of the application in front, or those for all applications (always so where the
+/// desktop does not tell which application is in front).
 class ODiagnosticsController : public OKolvoWindowController
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ class ODiagnosticsController : public OKolvoWindowController
 public:
     static constexpr int kDiagnosticsRefreshIntervalMs = 100;
     static constexpr std::int32_t kTabletPopupTag = 3020;
+    /// The application in front is asked for every this many refreshes.
+    static constexpr int kFrontApplicationEvery = 5;
 
     ODiagnosticsController(std::unique_ptr<QDialog> window, std::int32_t tag);
 
@@ -27,6 +31,8 @@ public:
     int refreshCount() const { return mRefreshCount; }
 
 private:
+    void ShowFrontApplication();
+
     int mRefreshCount = 0;
     QPointer<OPopUpButtonList> mTabletPopup;
 };
