@@ -20,5 +20,10 @@ function(penvia_add_test name)
   if(TARGET tabletdriverd AND TARGET tabletctl)
     add_dependencies(${name} tabletdriverd tabletctl)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # Tests leave the user's home alone: what they (or Qt, or a driver they start) keep in the
+  # home folder goes into one of the build tree's.
+  set(home ${PROJECT_BINARY_DIR}/test-home)
+  file(MAKE_DIRECTORY ${home})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+    "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache")
 endfunction()
