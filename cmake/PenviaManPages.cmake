@@ -12,12 +12,20 @@ function(penvia_add_man_page target description)
     return()
   endif()
   set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
+  # The sections --help does not carry (environment, files, see also) come from docs/man.
+  set(include ${PROJECT_SOURCE_DIR}/docs/man/${target}.h2m)
+  set(include_option "")
+  set(include_file "")
+  if(EXISTS ${include})
+    set(include_option --include=${include})
+    set(include_file ${include})
+  endif()
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             ${PENVIA_HELP2MAN} --no-info --section=1 --name=${description} --output=${page}
-            $<TARGET_FILE:${target}>
-    DEPENDS ${target}
+            ${include_option} $<TARGET_FILE:${target}>
+    DEPENDS ${target} ${include_file}
     COMMENT "Writing the manual page ${target}.1"
     VERBATIM)
   add_custom_target(${target}_man ALL DEPENDS ${page})

@@ -367,7 +367,10 @@ int CTabletCtl::Run(const std::vector<std::string>& args)
         }
         else if (args[at] == "--version")
         {
-            mOut << "tabletctl " PENVIA_VERSION "\n";
+            // The driver's own client: the version of the driver it comes with.
+            const FileVersion v = CDeviceProfile::BuiltInDefault().driverVersion;
+            mOut << "tabletctl " << int{v.major} << '.' << int{v.minor} << '.' << int{v.bugFix}
+                 << "\n";
             return 0;
         }
         else
