@@ -28,6 +28,11 @@ function(penvia_add_man_page target description)
     DEPENDS ${target} ${include_file}
     COMMENT "Writing the manual page ${target}.1"
     VERBATIM)
-  add_custom_target(${target}_man ALL DEPENDS ${page})
-  install(FILES ${page} DESTINATION share/man/man1)
+  # Installed compressed, as manual pages are.
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND gzip -9 -n -c ${page} > ${page}.gz
+    DEPENDS ${page}
+    VERBATIM)
+  add_custom_target(${target}_man ALL DEPENDS ${page} ${page}.gz)
+  install(FILES ${page}.gz DESTINATION share/man/man1)
 endfunction()

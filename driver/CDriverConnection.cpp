@@ -4,7 +4,18 @@
 #include "link/TransitRecord.h"
 #include "platform/messageport/CRemoteMessagePort.h"
 
+#include <algorithm>
 #include <cstring>
+
+OSErr16 CDriverConnection::SlowRequest(std::uint32_t command, const OBJECT_KEY* keys,
+                                       std::vector<std::uint8_t>& value, double seconds)
+{
+    const double usual = mpPort->ReceiveTimeout();
+    mpPort->SetReceiveTimeout(std::max(usual, seconds));
+    const OSErr16 result = Request(command, keys, value);
+    mpPort->SetReceiveTimeout(usual);
+    return result;
+}
 
 void CDriverConnection::KeepConnection(bool keep)
 {

@@ -29,6 +29,10 @@ public:
                     std::vector<std::uint8_t>& value);
     /// While keep is set, a lost connection is not made again (see CRemoteMessagePort).
     void KeepConnection(bool keep);
+    /// One request that may take the driver up to seconds to answer (a save, which writes and
+    /// syncs the whole preferences file).
+    OSErr16 SlowRequest(std::uint32_t command, const OBJECT_KEY* keys,
+                        std::vector<std::uint8_t>& value, double seconds);
     /// The detail word of the last reply (for a failed save, the driver's errno); 0 if none.
     std::uint32_t LastDetail() const { return mLastDetail; }
     /// Sends raw packet bytes (after the message identifier) and returns the raw reply.

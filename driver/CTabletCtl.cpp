@@ -221,6 +221,10 @@ OSErr16 CTabletCtl::Request(std::uint32_t command, const OBJECT_KEY* keys,
     if (mChangesAsOne)
         FaultHook();
     ++mRequestCount;
+    // A save writes and syncs the whole preferences file: a full driver on a slow disk takes
+    // longer than an answer from memory.
+    if (count == 1 && last == kParamSave)
+        return mpConnection->SlowRequest(command, keys, value, kSaveTimeoutSeconds);
     return mpConnection->Request(command, keys, value);
 }
 

@@ -19,6 +19,9 @@
 class CTabletCtl
 {
 public:
+    /// How long a save may take the driver: it writes and syncs the whole preferences file.
+    static constexpr double kSaveTimeoutSeconds = 60.0;
+
     CTabletCtl(std::ostream& out, std::ostream& err) : mOut(out), mErr(err) {}
     int Run(const std::vector<std::string>& args);
     /// Connects to the driver as Run does with --port-dir and --port (empty: the defaults), for

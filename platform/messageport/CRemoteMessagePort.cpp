@@ -60,6 +60,17 @@ CRemoteMessagePort::CRemoteMessagePort(std::string socketPath, double sendTimeou
 {
 }
 
+void CRemoteMessagePort::SetReceiveTimeout(double seconds)
+{
+    mReceiveTimeout = seconds;
+    if (mSocket)
+    {
+        const timeval receiveTimeout = ToTimeval(mReceiveTimeout);
+        ::setsockopt(mSocket.Get(), SOL_SOCKET, SO_RCVTIMEO, &receiveTimeout,
+                     sizeof receiveTimeout);
+    }
+}
+
 CRemoteMessagePort::~CRemoteMessagePort() = default;
 
 CRemoteMessagePort::EStatus CRemoteMessagePort::Connect()

@@ -51,6 +51,9 @@ public:
     /// state for this one connection (changes made as one), which a new connection would not
     /// have. Requests then fail with kNoPort.
     void KeepConnection(bool keep) { mKeepConnection = keep; }
+    /// How long the next requests wait for their reply.
+    double ReceiveTimeout() const { return mReceiveTimeout; }
+    void SetReceiveTimeout(double seconds);
 
     const std::string& SocketPath() const { return mSocketPath; }
     bool IsConnected() const { return mSocket.IsOpen(); }

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <thread>
+#include <chrono>
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -278,6 +280,28 @@ TEST_F(MessagePortTest, LateReplyIsNeverTakenForTheNextAnswer)
     EXPECT_FALSE(port->IsConnected()) << "a timed-out connection is dropped";
     release.set_value();
     EXPECT_EQ(Ask(*port, {'B'}), (Bytes{'o', 'k', ':', 'B'}));
+}
+
+TEST_F(MessagePortTest, ASlowReplyArrivesWhileTheWaitIsLengthenedOnTheOpenConnection)
+{
+    // 'S' is answered after a pause far longer than the usual wait and far shorter than the
+    // lengthened one.
+    CPortServerThread server(mDir.Path(), "port",
+                             [&](const SPortRequest& request, Bytes& reply)
+                             {
+                                 if (!request.bytes.empty() && request.bytes[0] == 'S')
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                 EchoHandler(request, reply);
+                             });
+    auto port = CRemoteMessagePort::Open("port", 1.0, 0.05);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(Ask(*port, {'A'}), (Bytes{'o', 'k', ':', 'A'}));
+    ASSERT_TRUE(port->IsConnected());
+    port->SetReceiveTimeout(30.0);
+    EXPECT_EQ(Ask(*port, {'S'}), (Bytes{'o', 'k', ':', 'S'}));
+    port->SetReceiveTimeout(0.05);
+    std::span<const std::uint8_t> reply;
+    EXPECT_EQ(port->SendRequest(0, Bytes{'S'}, reply), CRemoteMessagePort::EStatus::kReceiveFailed);
 }
 
 TEST_F(MessagePortTest, ClientReachesARestartedServerWithoutReopening)
