@@ -14,7 +14,7 @@ function(penvia_add_test name)
   # PENVIA_BINARY_DIR.
   target_compile_definitions(${name} PRIVATE
     PENVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PENVIA_BINARY_DIR="${PROJECT_BINARY_DIR}"
-    PENVIA_TESTDATA_DIR="${PENVIA_TESTDATA_DIR}")
+    PENVIA_TESTDATA_DIR="${PENVIA_TESTDATA_DIR}" PENVIA_VERSION="${PROJECT_VERSION}")
   # Tests that start the real driver find its programs through the macros TABLETDRIVERD_PATH
   # and TABLETCTL_PATH, which penvia_test_support passes on; the programs are built first.
   if(TARGET tabletdriverd AND TARGET tabletctl)

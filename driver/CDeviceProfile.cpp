@@ -21,7 +21,7 @@ constexpr std::uint16_t kPuckTypes[] = {3,  5,  6,  8,  12, 13, 14, 16, 18, 21, 
 
 const char* const kBuiltInDefault = R"json({
   "name": "default",
-  "driverVersion": "6.3.0",
+  "driverVersion": ")json" PENVIA_VERSION R"json(",
   "displays": [{"name": "Built-in Display", "width": 1920, "height": 1200}],
   "applications": [
     {"name": "Inkscape", "longName": "org.inkscape.Inkscape"},

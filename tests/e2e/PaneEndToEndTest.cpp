@@ -271,7 +271,7 @@ TEST_F(PaneEndToEnd, StartupFailuresSayWhatTheyAreAboutOnceAndAboutAndDiagnostic
         {"versions",
          true,
          {"--driver-version", "4.0.0"},
-         {"settings (6.0.0)", "(version 4.0.0)", "Install"},
+         {"settings (" PENVIA_VERSION ")", "(version 4.0.0)", "Install"},
          "4.0.0-0",
          "Penvia Tablet M"},
         {"no tablet",
@@ -326,7 +326,7 @@ TEST_F(PaneEndToEnd, StartupFailuresSayWhatTheyAreAboutOnceAndAboutAndDiagnostic
         about->click();
         QDialog* box = OpenDialog(2250);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(qobject_cast<QLabel*>(Pane().ControlForTag(2251))->text(), "6.0.0?1");
+        EXPECT_EQ(qobject_cast<QLabel*>(Pane().ControlForTag(2251))->text(), PENVIA_VERSION "-0");
         EXPECT_EQ(qobject_cast<QLabel*>(Pane().ControlForTag(2252))->text(), row.driverVersion);
         EXPECT_TRUE(Pane().ControlForTag(2252)->property("visible").toBool());
 
@@ -429,8 +429,8 @@ TEST_F(PaneEndToEnd, TheAboutBoxShowsBothVersionsAndEndsWithOK)
     auto* pane = qobject_cast<QLabel*>(Pane().ControlForTag(2251));
     auto* driverVersion = qobject_cast<QLabel*>(Pane().ControlForTag(2252));
     ASSERT_TRUE(pane != nullptr && driverVersion != nullptr);
-    EXPECT_EQ(pane->text(), "6.0.0?1") << "the bundle's 6.0.0d1: stage d has no letter of its own";
-    EXPECT_TRUE(driverVersion->text().startsWith("6.3.0"));
+    EXPECT_EQ(pane->text(), PENVIA_VERSION "-0") << "the bundle's version, the project's, a release";
+    EXPECT_TRUE(driverVersion->text().startsWith(PENVIA_VERSION)) << "the driver's, the same";
     dialog->accept();
     EXPECT_FALSE(dialog->isVisible());
 }
