@@ -6,8 +6,10 @@
 #include "driver/CTabletCtl.h"
 #include "driver/UKeyPathText.h"
 #include "driver/UValueText.h"
+#include "host/OPaneHost.h"
 #include "link/DriverProtocol.h"
 #include "link/ECommand.h"
+#include "platform/bundle/CBundle.h"
 
 #include <QAction>
 #include <QCursor>
@@ -18,6 +20,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace
 {
@@ -108,7 +111,7 @@ bool OPopupMenuWindow::Load(std::uint32_t tablet, std::uint32_t application, std
     AddEntries(*mpMenu, menus[chosen]["entries"],
                {K(kParamTablet, tablet), K(kParamPopup, static_cast<std::uint32_t>(chosen))});
     if (mpMenu->actions().isEmpty())
-        mpMenu->addAction(tr("No Entries"))->setEnabled(false);
+        mpMenu->addAction(Text("Popup program no entries", "No Entries"))->setEnabled(false);
     // Closing, whichever way, ends the menu once a choice (which comes after the menu hides)
     // has been performed.
     connect(mpMenu.get(), &QMenu::aboutToHide, this,
@@ -139,6 +142,20 @@ void OPopupMenuWindow::AddEntries(QMenu& menu, const nlohmann::ordered_json& ent
     }
 }
 
+QString OPopupMenuWindow::Text(const char* key, const char* english)
+{
+    // The pane bundle's tables, in the user's language; English where there are none.
+    static const std::optional<CBundle> bundle = []() -> std::optional<CBundle>
+    {
+        QString error;
+        const QString path = OPaneHost::FindBundle(QString(), error);
+        return path.isEmpty() ? std::nullopt : CBundle::Open(path.toStdString());
+    }();
+    const std::optional<std::string> text =
+        bundle ? bundle->LocalizedString(key, "Localizable") : std::nullopt;
+    return text ? QString::fromStdString(*text) : QString::fromUtf8(english);
+}
+
 QString OPopupMenuWindow::TitleOf(const nlohmann::ordered_json& entry)
 {
     if (const std::string title = Field(entry, "title"); !title.empty())
@@ -152,20 +169,20 @@ QString OPopupMenuWindow::TitleOf(const nlohmann::ordered_json& entry)
     case kKindApplication:
         return QFileInfo(QString::fromStdString(Field(entry, "application"))).fileName();
     case kKindSubMenu:
-        return tr("Menu");
+        return Text("Popup program sub-menu", "Menu");
     // The kinds without parameters.
     case 2:
-        return tr("Pen Mode");
+        return Text("Popup program pen mode", "Pen Mode");
     case 3:
-        return tr("Mouse Mode");
+        return Text("Popup program mouse mode", "Mouse Mode");
     case 4:
-        return tr("Mode Toggle");
+        return Text("Popup program mode toggle", "Mode Toggle");
     case 8:
-        return tr("Previous Display");
+        return Text("Popup program previous display", "Previous Display");
     case 9:
-        return tr("Next Display");
+        return Text("Popup program next display", "Next Display");
     default:
-        return tr("Entry");
+        return Text("Popup program entry", "Entry");
     }
 }
 

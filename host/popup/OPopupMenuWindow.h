@@ -61,6 +61,8 @@ private:
     void Perform(const std::vector<OBJECT_KEY>& entry);
     /// The text an entry shows: its title, else what it does.
     static QString TitleOf(const nlohmann::ordered_json& entry);
+    /// A text of the program's own from the pane bundle's table, else the English given.
+    static QString Text(const char* key, const char* english);
 
     CTabletCtl& mDriver;
     std::unique_ptr<QMenu> mpMenu;

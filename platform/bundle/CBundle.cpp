@@ -215,10 +215,39 @@ std::vector<std::string> CBundle::LanguagesForLocale(std::string_view locale)
 
 std::vector<std::string> CBundle::PreferredLanguages()
 {
+    std::string_view locale;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
-            return LanguagesForLocale(value);
-    return LanguagesForLocale({});
+        {
+            locale = value;
+            break;
+        }
+    // LANGUAGE lists locales to try in order, as gettext reads it: only where a locale other
+    // than C is set, and English only after every one of them.
+    const char* list = std::getenv("LANGUAGE");
+    const std::vector<std::string> fromLocale = LanguagesForLocale(locale);
+    if (list == nullptr || *list == '\0' || fromLocale.front() == "English")
+        return fromLocale;
+    std::vector<std::string> languages;
+    const auto add = [&](const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            if ((name != "English" && name != "en") || names.front().starts_with("en"))
+                if (std::find(languages.begin(), languages.end(), name) == languages.end())
+                    languages.push_back(name);
+    };
+    std::string_view rest(list);
+    while (!rest.empty())
+    {
+        const std::size_t colon = rest.find(':');
+        add(LanguagesForLocale(rest.substr(0, colon)));
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    add(fromLocale);
+    for (const char* english : {"English", "en"})
+        if (std::find(languages.begin(), languages.end(), english) == languages.end())
+            languages.emplace_back(english);
+    return languages;
 }
 
 const std::vector<std::shared_ptr<const CStringsTable>>&

@@ -41,8 +41,9 @@ public:
     std::uint32_t VersionNumber() const { return PackVersionString(InfoString("CFBundleVersion")); }
 
     /// The language folder names (without ".lproj") to look in for the user's locale, best
-    /// first: the first set of `LC_ALL`, `LC_MESSAGES` and `LANG`, as LanguagesForLocale
-    /// gives them.
+    /// first: those of each locale in `LANGUAGE` (a colon-separated list, heeded as gettext
+    /// does only while the locale is not C), then the first set of `LC_ALL`, `LC_MESSAGES` and
+    /// `LANG`, as LanguagesForLocale gives them, English last.
     static std::vector<std::string> PreferredLanguages();
     /// The folder names for a locale value such as "de_DE.UTF-8@euro": "de_DE", "de", the
     /// English name of the language ("German"), ending with "English" and "en", which alone

@@ -255,7 +255,7 @@ protected:
         std::ofstream(mRoot / "Contents" / "Info.plist")
             << "<plist><dict><key>CFBundleIdentifier</key><string>com.kolvo.Test</string>"
             << "</dict></plist>";
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
         {
             if (const char* value = std::getenv(variable))
                 mSaved.emplace_back(variable, value);
@@ -264,7 +264,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
             ::unsetenv(variable);
         for (const auto& [variable, value] : mSaved)
             ::setenv(variable.c_str(), value.c_str(), 1);
@@ -320,6 +320,36 @@ TEST_F(BundleStrings, LcAllOverridesLcMessagesOverridesLang)
     EXPECT_EQ(Open().LocalizedString("Yes", "Localizable"), "Ja");
     ::setenv("LC_ALL", "C", 1);
     EXPECT_EQ(Open().LocalizedString("Yes", "Localizable"), "Yes");
+}
+
+TEST_F(BundleStrings, LanguageListsLocalesInOrderWhileTheLocaleIsNotC)
+{
+    WriteTable("English", "Localizable", "\"Yes\" = \"Yes\"; \"No\" = \"No\"; \"Maybe\" = \"Maybe\";");
+    WriteTable("de", "Localizable", "\"Yes\" = \"Ja\";");
+    WriteTable("fr", "Localizable", "\"Yes\" = \"Oui\"; \"No\" = \"Non\";");
+    struct Row
+    {
+        const char* language;
+        const char* lang;
+        const char* yes;
+        const char* no;
+    } rows[] = {
+        {"de:fr", "en_US.UTF-8", "Ja", "Non"}, // English only after every listed language
+        {"fr_CA:de", "de_DE", "Oui", "Non"},
+        {"en_GB:de", "de_DE", "Yes", "No"},   // English asked for first
+        {"de:fr", "C", "Yes", "No"},          // a C locale is English, whatever LANGUAGE says
+        {"", "fr_FR", "Oui", "Non"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.language) + " with " + row.lang);
+        ::setenv("LANGUAGE", row.language, 1);
+        ::setenv("LANG", row.lang, 1);
+        const CBundle bundle = Open();
+        EXPECT_EQ(bundle.LocalizedString("Yes", "Localizable"), row.yes);
+        EXPECT_EQ(bundle.LocalizedString("No", "Localizable"), row.no);
+        EXPECT_EQ(bundle.LocalizedString("Maybe", "Localizable"), "Maybe");
+    }
 }
 
 TEST_F(BundleStrings, BrokenTablesAndBadTableNamesCountAsMissing)
