@@ -47,10 +47,11 @@ std::vector<OBJECT_KEY> Below(std::vector<OBJECT_KEY> path, OBJECT_KEY key)
 /// keystroke's form): each meta character carries one byte of the text.
 QString MetaText(const std::string& written)
 {
-    const SParamSpec* spec = CParameterSchema::Find(ENodeKind::kPopupEntry, kParamEntryTitle);
+    // The title's wire form, as the driver's schema gives it.
+    const auto* title = CParameterSchema::Find(ENodeKind::kPopupEntry, kParamEntryTitle);
     std::vector<std::uint8_t> bytes;
     std::string problem;
-    if (spec == nullptr || !UValueText::Parse(spec->format, spec->size, written, bytes, problem))
+    if (title == nullptr || !UValueText::Parse(title->format, title->size, written, bytes, problem))
         return QString::fromStdString(written);
     std::string text;
     for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4)
